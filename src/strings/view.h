@@ -1,0 +1,28 @@
+#pragma once
+
+// What the cores that serve both character widths have in common.
+
+#include <string_view>
+#include <type_traits>
+
+namespace qx::detail {
+
+/// A view parameter that takes no part in deducing `Char`, so strings and literals convert to it.
+template <class Char>
+using View = std::type_identity_t<std::basic_string_view<Char>>;
+
+/// `text` up to its first zero unit.
+constexpr std::string_view UntilNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+constexpr std::wstring_view UntilNul(std::wstring_view text) {
+  return text.substr(0, text.find(L'\0'));
+}
+
+/// A predicate that is true for the units of `set`, which must outlive it.
+template <class Char>
+constexpr auto IsOneOf(View<Char> set) {
+  return [set](Char c) { return set.find(c) != set.npos; };
+}
+
+}  // namespace qx::detail
