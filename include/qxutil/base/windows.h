@@ -9,3 +9,10 @@
 #endif
 
 #include <windows.h>
+
+// A few of our own names are also macros of the Windows headers. Such a macro is brought in here
+// and then removed, so that the name means the same whatever a client includes afterwards. Call
+// the system's function by its full name (PathFileExistsW) instead.
+#include <shlwapi.h>
+
+#undef PathFileExists
