@@ -1,0 +1,37 @@
+#pragma once
+
+// Bytes to hexadecimal digits and back.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qx::detail {
+
+enum class HexCase { kLower, kUpper };
+
+/// The value, 0 to 15, of a hexadecimal digit of either case and width; -1 for anything else.
+template <class Char>
+constexpr int HexDigitValue(Char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+/// Appends the two digits of `byte`, high half first.
+inline void AppendHexByte(unsigned char byte, HexCase letters, std::string& out) {
+  const char* const digits = letters == HexCase::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
+  out += digits[byte >> 4];
+  out += digits[byte & 0xF];
+}
+
+/// Two digits for each of the `size` bytes at `data`.
+std::string EncodeHex(const void* data, size_t size, HexCase letters);
+
+/// The bytes that the leading pairs of digits stand for: decoding ends at the first pair with
+/// anything else in it, or at an odd last character. All of `hex` was good if the result has
+/// exactly half its size.
+std::string DecodeHex(std::string_view hex);
+
+}  // namespace qx::detail
