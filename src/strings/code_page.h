@@ -23,7 +23,6 @@ std::string ConvertCodePage(std::string_view text, unsigned from, unsigned to);
 namespace fw::convert_util {
 
 /// ANSI2Unicode and its kin for C strings, where null counts as empty.
-std::wstring WideCStr2Unicode(const wchar_t* text);
 std::string WideCStr2ANSI(const wchar_t* text);
 std::string WideCStr2UTF8(const wchar_t* text);
 std::wstring ANSICStr2Unicode(const char* text);

@@ -3,9 +3,7 @@
 // Walking text in a double-byte encoding (GBK, GB2312, BIG5). A trail byte can look like ASCII or
 // like a lead byte, so characters can only be told apart by walking from the start.
 
-#include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <string_view>
 
 namespace qx::detail {
@@ -35,18 +33,6 @@ constexpr std::string_view TruncateDoubleByteText(std::string_view text, size_t 
     size += DoubleByteCharacterSize(text[size]);
   }
   return text.substr(0, size);
-}
-
-/// True if `text` is made of ASCII and of pairs of one of `leads` and a byte in any of `trails`.
-constexpr bool IsValidDoubleByteText(std::string_view text, ByteRange leads,
-                                     std::initializer_list<ByteRange> trails) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (DoubleByteCharacterSize(text[i]) == 1) continue;
-    if (!leads.Contains(text[i]) || ++i == text.size()) return false;
-    const auto has_trail = [&](ByteRange range) { return range.Contains(text[i]); };
-    if (std::ranges::none_of(trails, has_trail)) return false;
-  }
-  return true;
 }
 
 }  // namespace qx::detail

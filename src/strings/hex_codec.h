@@ -3,6 +3,7 @@
 // Bytes to hexadecimal digits and back.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@ constexpr int HexDigitValue(Char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+/// The byte that the first two characters of `text` stand for, if they are there and are digits.
+constexpr std::optional<char> ReadHexByte(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
+  const int high = HexDigitValue(text[0]);
+  const int low = HexDigitValue(text[1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return static_cast<char>(high << 4 | low);
 }
 
 /// Appends the two digits of `byte`, high half first.

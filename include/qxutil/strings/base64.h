@@ -12,13 +12,13 @@
 namespace qx {
 
 /// Encodes all the bytes given.
-QX_API bool Base64Encode(const StringPiece& input, std::string* output);
+QX_API bool Base64Encode(StringPiece input, std::string* output);
 QX_API bool base64_encode(const char* data, int length, std::string& output);
 QX_API std::string Base64Encode(const std::string& input);
 
 /// Strict decoding: false unless the length is a multiple of four and the text has only digits and
 /// up to two final '='. The spare bits of the last digit are not checked ("QR==" gives "A").
-QX_API bool Base64Decode(const StringPiece& input, std::string* output);
+QX_API bool Base64Decode(StringPiece input, std::string* output);
 QX_API bool base64_decode(const char* text, int length, std::string& output);
 
 /// The decoded bytes, or nothing if strict decoding fails.

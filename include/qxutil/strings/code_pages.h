@@ -12,16 +12,16 @@
 namespace qx {
 
 /// Converts the whole text, NULs included. Empty if the system does not know `code_page`.
-QX_API std::wstring SysMultiByteToWide(const StringPiece& text, uint32_t code_page);
+QX_API std::wstring SysMultiByteToWide(StringPiece text, uint32_t code_page);
 QX_API std::string SysWideToMultiByte(const std::wstring& wide, uint32_t code_page);
 
 /// The same with the system's ANSI code page.
-QX_API std::wstring SysNativeMBToWide(const StringPiece& text);
+QX_API std::wstring SysNativeMBToWide(StringPiece text);
 QX_API std::string SysWideToNativeMB(const std::wstring& wide);
 
 /// The same with UTF-8. How many U+FFFD a bad sequence gives is up to the system; UTF8ToWide has a
 /// fixed rule.
-QX_API std::wstring SysUTF8ToWide(const StringPiece& utf8);
+QX_API std::wstring SysUTF8ToWide(StringPiece utf8);
 QX_API std::string SysWideToUTF8(const std::wstring& wide);
 
 }  // namespace qx

@@ -34,6 +34,18 @@ QX_API char HexCharToInt8(char c);
 
 }  // namespace qx
 
+namespace fw::string_util {
+
+/// The same as the `qx` functions.
+QX_API std::string BinaryToHexString(const std::string& data);
+QX_API std::string BinaryToHexString(const void* data, size_t length);
+QX_API void BinaryToHexString(const void* data, size_t length, std::string& out);
+QX_API std::string HexStringToBinary(const std::string& hex);
+QX_API int HexStringToBinary(const char* hex, size_t length, std::string& out);
+QX_API char HexCharToInt8(char c);
+
+}  // namespace fw::string_util
+
 namespace fw::convert_util {
 
 /// Decodes the `count` digits at `hex` into `out` and returns count / 2. A null `out` only asks for

@@ -40,33 +40,33 @@ QX_API void MakeSurePostive(std::wstring& text);
 ///
 /// `*output` is written on failure too: " 42" and "42x" leave 42, a number out of range leaves the
 /// nearest limit of the type, and a text without digits leaves 0.
-QX_API bool StringToInt(const StringPiece& input, int* output);
-QX_API bool StringToInt(const StringPiece16& input, int* output);
-QX_API bool StringToUint(const StringPiece& input, unsigned* output);
-QX_API bool StringToUint(const StringPiece16& input, unsigned* output);
-QX_API bool StringToInt64(const StringPiece& input, int64_t* output);
-QX_API bool StringToInt64(const StringPiece16& input, int64_t* output);
-QX_API bool StringToUint64(const StringPiece& input, uint64_t* output);
-QX_API bool StringToUint64(const StringPiece16& input, uint64_t* output);
-QX_API bool StringToSizeT(const StringPiece& input, size_t* output);
-QX_API bool StringToSizeT(const StringPiece16& input, size_t* output);
+QX_API bool StringToInt(StringPiece input, int* output);
+QX_API bool StringToInt(StringPiece16 input, int* output);
+QX_API bool StringToUint(StringPiece input, unsigned* output);
+QX_API bool StringToUint(StringPiece16 input, unsigned* output);
+QX_API bool StringToInt64(StringPiece input, int64_t* output);
+QX_API bool StringToInt64(StringPiece16 input, int64_t* output);
+QX_API bool StringToUint64(StringPiece input, uint64_t* output);
+QX_API bool StringToUint64(StringPiece16 input, uint64_t* output);
+QX_API bool StringToSizeT(StringPiece input, size_t* output);
+QX_API bool StringToSizeT(StringPiece16 input, size_t* output);
 
 /// The number if the form above accepts `input`, else `default_value`. A plain 0 is also a null
 /// pointer, so give a zero default its type: `StringToInt64(text, 0LL)`.
-QX_API int StringToInt(const StringPiece& input, int default_value);
-QX_API int StringToInt(const StringPiece16& input, int default_value);
-QX_API unsigned StringToUint(const StringPiece& input, unsigned default_value);
-QX_API unsigned StringToUint(const StringPiece16& input, unsigned default_value);
-QX_API int64_t StringToInt64(const StringPiece& input, int64_t default_value);
-QX_API int64_t StringToInt64(const StringPiece16& input, int64_t default_value);
-QX_API uint64_t StringToUint64(const StringPiece& input, uint64_t default_value);
-QX_API uint64_t StringToUint64(const StringPiece16& input, uint64_t default_value);
-QX_API size_t StringToSizeT(const StringPiece& input, size_t default_value);
-QX_API size_t StringToSizeT(const StringPiece16& input, size_t default_value);
+QX_API int StringToInt(StringPiece input, int default_value);
+QX_API int StringToInt(StringPiece16 input, int default_value);
+QX_API unsigned StringToUint(StringPiece input, unsigned default_value);
+QX_API unsigned StringToUint(StringPiece16 input, unsigned default_value);
+QX_API int64_t StringToInt64(StringPiece input, int64_t default_value);
+QX_API int64_t StringToInt64(StringPiece16 input, int64_t default_value);
+QX_API uint64_t StringToUint64(StringPiece input, uint64_t default_value);
+QX_API uint64_t StringToUint64(StringPiece16 input, uint64_t default_value);
+QX_API size_t StringToSizeT(StringPiece input, size_t default_value);
+QX_API size_t StringToSizeT(StringPiece16 input, size_t default_value);
 
 /// Like StringToInt in base 16, with an optional "0x" after the sign. A positive number is a 32-bit
 /// pattern: "FFFFFFFF" succeeds with -1, and a longer one fails with -1.
-QX_API bool HexStringToInt(const StringPiece& input, int* output);
+QX_API bool HexStringToInt(StringPiece input, int* output);
 
 /// Reads a decimal number with an optional sign and exponent, or "inf", "infinity" or "nan", as the
 /// nearest double. `input` ends at its first NUL and may have spaces (0x20 only) at both ends.

@@ -13,8 +13,8 @@ namespace qx {
 
 /// Each malformed sequence, however long, becomes one U+FFFD. Non-characters such as U+FFFE are
 /// converted, although IsStringUTF8 refuses them.
-QX_API std::wstring UTF8ToWide(const StringPiece& utf8);
-QX_API string16 UTF8ToUTF16(const StringPiece& utf8);
+QX_API std::wstring UTF8ToWide(StringPiece utf8);
+QX_API string16 UTF8ToUTF16(StringPiece utf8);
 
 /// Each unpaired surrogate becomes U+FFFD.
 QX_API std::string WideToUTF8(const std::wstring& wide);
@@ -34,7 +34,7 @@ QX_API bool WideToUTF16(const wchar_t* source, size_t length, string16* output);
 QX_API bool UTF16ToWide(const wchar_t* source, size_t length, std::wstring* output);
 
 /// One unit for each byte. A byte outside ASCII fails a DCHECK and becomes 0xFF80 to 0xFFFF.
-QX_API std::wstring ASCIIToWide(const StringPiece& ascii);
-QX_API string16 ASCIIToUTF16(const StringPiece& ascii);
+QX_API std::wstring ASCIIToWide(StringPiece ascii);
+QX_API string16 ASCIIToUTF16(StringPiece ascii);
 
 }  // namespace qx
