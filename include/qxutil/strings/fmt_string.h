@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qxutil/base/export.h"
@@ -58,7 +59,7 @@ class QX_API FmtString {
   void clear();
 
  private:
-  void AddText(const std::wstring& text, tagStringItem& run);
+  void AddText(std::wstring_view text, tagStringItem& run);
   void AddByVar(const std::wstring& name, tagStringItem& run);
 
   std::wstring result_;
