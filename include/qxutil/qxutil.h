@@ -43,3 +43,4 @@
 #include "qxutil/strings/trim.h"
 #include "qxutil/strings/url_encoding.h"
 #include "qxutil/strings/utf_conversions.h"
+#include "qxutil/threading/platform_thread.h"
