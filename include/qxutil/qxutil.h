@@ -18,6 +18,7 @@
 #include "qxutil/base/thread_local.h"
 #include "qxutil/base/time.h"
 #include "qxutil/base/time_parser.h"
+#include "qxutil/base/vlog_levels.h"
 #include "qxutil/base/waitable_event.h"
 #include "qxutil/base/weak_ptr.h"
 #include "qxutil/base/windows.h"

@@ -19,6 +19,15 @@ inline int64_t ExtendTickCount(DWORD now, DWORD& last_seen_now, int64_t& rollove
   return TimeDelta::FromMilliseconds(rollover_ms + now).InMicroseconds();
 }
 
+/// A performance-counter reading in microseconds; 0 if `frequency`, in ticks a second, is 0.
+constexpr int64_t CounterToMicroseconds(int64_t counter, int64_t frequency) {
+  if (frequency == 0) return 0;
+  // Scaling the whole reading first would overflow after a few days of uptime.
+  const TimeDelta whole_seconds = TimeDelta::FromSeconds(counter / frequency);
+  const TimeDelta fraction = TimeDelta::FromSeconds(counter % frequency) / frequency;
+  return (whole_seconds + fraction).InMicroseconds();
+}
+
 /// The time of day, in microseconds since 1601, as a reading of the system time plus the ticks that
 /// have passed since. Any thread may call it.
 class WallClock {
