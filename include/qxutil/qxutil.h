@@ -2,6 +2,7 @@
 
 // The whole public interface. Including only the headers that you use compiles faster.
 
+#include "qxutil/async_task/ref_counted.h"
 #include "qxutil/base/at_exit.h"
 #include "qxutil/base/bind.h"
 #include "qxutil/base/callback.h"
@@ -47,4 +48,19 @@
 #include "qxutil/strings/trim.h"
 #include "qxutil/strings/url_encoding.h"
 #include "qxutil/strings/utf_conversions.h"
+#include "qxutil/threading/loop_registry.h"
+#include "qxutil/threading/message_loop.h"
+#include "qxutil/threading/message_loop_proxy.h"
+#include "qxutil/threading/message_loop_proxy_impl.h"
+#include "qxutil/threading/message_pump.h"
+#include "qxutil/threading/message_pump_default.h"
+#include "qxutil/threading/message_pump_win.h"
+#include "qxutil/threading/object_watcher.h"
+#include "qxutil/threading/observer_list.h"
+#include "qxutil/threading/pending_task.h"
 #include "qxutil/threading/platform_thread.h"
+#include "qxutil/threading/post_task_and_reply_impl.h"
+#include "qxutil/threading/pump_state.h"
+#include "qxutil/threading/run_loop.h"
+#include "qxutil/threading/task_runner.h"
+#include "qxutil/threading/thread_task_runner_handle.h"
