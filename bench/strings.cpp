@@ -1,3 +1,4 @@
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -9,6 +10,9 @@
 #include "qxutil/strings/base64.h"
 #include "qxutil/strings/code_pages.h"
 #include "qxutil/strings/number_conversions.h"
+#include "qxutil/strings/string_printf.h"
+#include "qxutil/strings/string_replace.h"
+#include "qxutil/strings/string_split.h"
 #include "qxutil/strings/utf_conversions.h"
 #include "support/comparison.h"
 
@@ -128,5 +132,59 @@ const Comparison kBase64Encode("strings/base64_encode", 1.0, OnEach(kMebibyte, E
                                OnEach(kMebibyte, EncodeBase64WithSystem));
 const Comparison kBase64Decode("strings/base64_decode", 1.0, OnEach(kEncodedMebibyte, DecodeBase64),
                                OnEach(kEncodedMebibyte, DecodeBase64WithSystem));
+
+// Formatting
+
+std::string PrintfByHand(const char* format, ...) {
+  char buffer[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  return std::string(buffer, length);
+}
+
+template <std::string (*Printf)(const char*, ...)>
+void FormatShortLine(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Printf("order %d of %s is filled", 1234, "account"));
+}
+
+const Comparison kPrintf("strings/printf", 1.3, FormatShortLine<qx::StringPrintf>,
+                         FormatShortLine<PrintfByHand>);
+
+// Editing takes linear time: ten times the text against the text itself
+
+std::string Copies(std::string_view piece, int count) {
+  std::string text;
+  while (count-- > 0) text += piece;
+  return text;
+}
+
+template <int kPieces>
+void SplitFields(benchmark::State& state) {
+  const std::string text = Copies("field, ", kPieces);
+  std::vector<std::string> pieces;
+  for (auto _ : state) qx::SplitString(text, ',', &pieces);
+}
+
+template <int kPieces>
+void ReplaceWithLonger(benchmark::State& state) {
+  const std::string text = Copies("field, ", kPieces);
+  for (auto _ : state) benchmark::DoNotOptimize(qx::StringReplaceAll(text, ", ", " and "));
+}
+
+// Every removal creates the next occurrence.
+template <int kPieces>
+void WipeOffNested(benchmark::State& state) {
+  const std::string text = Copies("(", kPieces) + Copies(")", kPieces);
+  for (auto _ : state) benchmark::DoNotOptimize(qx::WipeOff(text.c_str(), "()"));
+}
+
+const Comparison kSplit("strings/split_x10", 13, SplitFields<10'000>, SplitFields<1000>);
+const Comparison kReplace("strings/replace_x10", 13, ReplaceWithLonger<10'000>,
+                          ReplaceWithLonger<1000>);
+const Comparison kWipeOff("strings/wipe_off_x10", 13, WipeOffNested<100'000>,
+                          WipeOffNested<10'000>);
 
 }  // namespace
