@@ -12,7 +12,7 @@ use warnings;
 use Encode qw(decode);
 use Unicode::Collate::CJK::Pinyin ();
 
-# Short codes that users already type depend on these rows, question marks included.
+# Kept as they are, question marks included: callers may have stored initials made from them.
 my %FIXED_ROWS = (
   0xD8 => 'cjwgnspgcgne?y?btyyzdxykygt?jnmjqmbsgzscyjsyy?pgkbzgy?ywjkgkljswkpjqhy?w?dzlsgmrypywwcckznkyyg',
   0xD9 => 'ttnjjeykkzytcjnmcylqlypyqfqrpzslwbtgkjfyxjwzltbncxjjjjtxdttsqzycdxxhgck?phffss?ybgmxlpbyll?hlx',

@@ -80,17 +80,18 @@ bool DecodeDigits(std::string_view digits, std::string& output) {
   return true;
 }
 
+std::string_view WithoutPadding(std::string_view text, int max_pads) {
+  for (int i = 0; i < max_pads && text.ends_with(kPad); ++i) text.remove_suffix(1);
+  return text;
+}
+
 bool DecodeStrictly(std::string_view text, std::string& output) {
-  constexpr int kMaxPads = 2;
-  if (text.size() % kGroupDigits != 0) return false;
-  for (int i = 0; i < kMaxPads && text.ends_with(kPad); ++i) text.remove_suffix(1);
-  return DecodeDigits(text, output);
+  return text.size() % kGroupDigits == 0 &&
+         DecodeDigits(WithoutPadding(text, /*max_pads=*/2), output);
 }
 
 bool DecodeLeniently(std::string_view text, std::string& output) {
-  constexpr int kMaxPads = 3;
-  for (int i = 0; i < kMaxPads && text.ends_with(kPad); ++i) text.remove_suffix(1);
-  return DecodeDigits(text, output);
+  return DecodeDigits(WithoutPadding(text, /*max_pads=*/3), output);
 }
 
 std::string_view ViewOf(const char* data, int length) {
