@@ -15,8 +15,7 @@ namespace qx::detail {
 /// once. `from` and `to` may point into `text`.
 template <class Char>
 size_t ReplaceAll(std::basic_string<Char>& text, View<Char> from, View<Char> to) {
-  size_t pieces = 0;
-  ForEachPiece<Char>(text, from, [&](View<Char>) { ++pieces; });
+  size_t pieces = CountPieces<Char>(text, from);
   const size_t count = pieces - 1;
   if (count == 0) return 0;
 

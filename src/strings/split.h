@@ -24,6 +24,14 @@ void ForEachPiece(View<Char> text, View<Char> separator, Visitor visit) {
   visit(text);
 }
 
+/// How many pieces ForEachPiece() visits.
+template <class Char>
+size_t CountPieces(View<Char> text, View<Char> separator) {
+  size_t count = 0;
+  ForEachPiece<Char>(text, separator, [&](View<Char>) { ++count; });
+  return count;
+}
+
 /// The pieces that ForEachPiece() visits.
 template <class Char>
 std::vector<std::basic_string_view<Char>> SplitAt(View<Char> text, View<Char> separator) {

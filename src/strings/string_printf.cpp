@@ -1,8 +1,10 @@
 #include "qxutil/strings/string_printf.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cwchar>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -57,7 +59,13 @@ std::basic_string<Char> Format(const Char* format, va_list arguments) {
 namespace qx {
 
 int vsnprintfT(char* buffer, size_t size, const char* format, va_list arguments) {
-  return std::vsnprintf(buffer, size, format, arguments);
+  // When a wide argument has no narrow form, the run-time drops the rest of it and only sets errno.
+  int& error = errno;
+  const int earlier_error = std::exchange(error, 0);
+  const int length = std::vsnprintf(buffer, size, format, arguments);
+  if (error == EILSEQ) return -1;
+  error = earlier_error;
+  return length;
 }
 
 int vsnprintfT(wchar_t* buffer, size_t size, const wchar_t* format, va_list arguments) {

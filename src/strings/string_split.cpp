@@ -27,6 +27,7 @@ enum class EmptyLast { kKeep, kDropIfAlone, kDrop };
 template <class Char>
 Strings<Char> Pieces(View<Char> text, View<Char> separator, Trim trim, EmptyLast empty_last) {
   Strings<Char> pieces;
+  pieces.reserve(qx::detail::CountPieces<Char>(text, separator));
   qx::detail::ForEachPiece<Char>(text, separator, [&](View<Char> piece) {
     pieces.emplace_back(trim == Trim::kYes ? qx::detail::Trimmed(piece) : piece);
   });

@@ -81,6 +81,14 @@ TEST(StringPrintf, TextOverTheLimitCountsAsEmpty) {
   });
 }
 
+TEST(StringPrintf, AnArgumentThatCannotBeConvertedAppendsNothing) {
+  std::string text = "old";
+  StringAppendF(&text, "[%S]", L"a中b");
+  EXPECT_EQ(text, "old");
+  StringAppendF(&text, "[%S]", L"ab");
+  EXPECT_EQ(text, "old[ab]");
+}
+
 TEST(StringPrintf, ACutGivesTheLengthWhenNarrowAndMinusOneWhenWide) {
   char narrow[4];
   WithArguments([&](va_list text) { EXPECT_EQ(vsnprintfT(narrow, 4, "%s", text), 5); }, "hello");

@@ -5,6 +5,9 @@
 // As everywhere on Windows, "%s" takes a string of the format's own width and "%S" one of the other
 // width. The result is the whole text or nothing: if formatting fails, or the text would have
 // 0x2000000 characters or more, it silently counts as empty. Arguments may point into `dst`.
+//
+// A narrow "%S" converts by the C run-time's locale, and in the default one Chinese text fails:
+// convert it first.
 
 #include <cstdarg>
 #include <cstddef>
