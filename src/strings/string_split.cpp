@@ -19,37 +19,30 @@ using qx::detail::View;
 template <class Char>
 using Strings = std::vector<std::basic_string<Char>>;
 
-enum class Trim { kNo, kYes };
-
 // What becomes of the last piece when it is empty.
 enum class EmptyLast { kKeep, kDropIfAlone, kDrop };
 
+// All that the splitters differ in.
+struct Rules {
+  bool append = false;
+  bool trim = false;
+  EmptyLast empty_last = EmptyLast::kKeep;
+};
+
+// Returns the new size of `out`, whose storage is reused. The texts are copies because the caller's
+// may be elements of `out`.
 template <class Char>
-Strings<Char> Pieces(View<Char> text, View<Char> separator, Trim trim, EmptyLast empty_last) {
-  Strings<Char> pieces;
-  pieces.reserve(qx::detail::CountPieces<Char>(text, separator));
+size_t SplitInto(Strings<Char>& out, std::basic_string<Char> text,
+                 std::basic_string<Char> separator, Rules rules) {
+  if (!rules.append) out.clear();
+  const size_t first = out.size();
   qx::detail::ForEachPiece<Char>(text, separator, [&](View<Char> piece) {
-    pieces.emplace_back(trim == Trim::kYes ? qx::detail::Trimmed(piece) : piece);
+    out.emplace_back(rules.trim ? qx::detail::Trimmed(piece) : piece);
   });
-  const bool droppable = empty_last == EmptyLast::kDrop ||
-                         (empty_last == EmptyLast::kDropIfAlone && pieces.size() == 1);
-  if (droppable && pieces.back().empty()) pieces.pop_back();
-  return pieces;
-}
-
-// Returns the new size of `out`.
-template <class Char>
-size_t AppendPieces(View<Char> text, View<Char> separator, EmptyLast empty_last,
-                    Strings<Char>& out) {
-  // Split first: growing `out` may move the text, if that is one of its elements.
-  Strings<Char> pieces = Pieces<Char>(text, separator, Trim::kNo, empty_last);
-  out.insert(out.end(), std::move_iterator(pieces.begin()), std::move_iterator(pieces.end()));
+  const bool droppable = rules.empty_last == EmptyLast::kDrop ||
+                         (rules.empty_last == EmptyLast::kDropIfAlone && out.size() == first + 1);
+  if (droppable && out.back().empty()) out.pop_back();
   return out.size();
-}
-
-template <class Char>
-Strings<Char> PiecesAtCharacter(const std::basic_string<Char>& text, Char c, Trim trim) {
-  return Pieces<Char>(text, {&c, 1}, trim, EmptyLast::kDropIfAlone);
 }
 
 template <class Container, class Char = typename Container::value_type::value_type>
@@ -95,38 +88,38 @@ namespace qx {
 
 void SplitString(const std::string& str, char c, std::vector<std::string>* out) {
   CheckSeparator(c);
-  *out = PiecesAtCharacter(str, c, Trim::kYes);
+  SplitInto(*out, str, {c}, {.trim = true, .empty_last = EmptyLast::kDropIfAlone});
 }
 
 void SplitString(const std::wstring& str, wchar_t c, std::vector<std::wstring>* out) {
   CheckSeparator(c);
-  *out = PiecesAtCharacter(str, c, Trim::kYes);
+  SplitInto(*out, str, {c}, {.trim = true, .empty_last = EmptyLast::kDropIfAlone});
 }
 
 void SplitStringDontTrim(const std::string& str, char c, std::vector<std::string>* out) {
   DCHECK(IsStringUTF8(str));
   CheckSeparator(c);
-  *out = PiecesAtCharacter(str, c, Trim::kNo);
+  SplitInto(*out, str, {c}, {.empty_last = EmptyLast::kDropIfAlone});
 }
 
 void SplitStringDontTrim(const std::wstring& str, wchar_t c, std::vector<std::wstring>* out) {
   CheckSeparator(c);
-  *out = PiecesAtCharacter(str, c, Trim::kNo);
+  SplitInto(*out, str, {c}, {.empty_last = EmptyLast::kDropIfAlone});
 }
 
 size_t SplitString(const std::string& text, const std::string& separator,
                    std::vector<std::string>& out) {
-  return AppendPieces<char>(text, separator, EmptyLast::kDrop, out);
+  return SplitInto<char>(out, text, separator, {.append = true, .empty_last = EmptyLast::kDrop});
 }
 
 void SplitStringUsingSubstr(const std::string& text, const std::string& separator,
                             std::vector<std::string>* out) {
-  *out = Pieces<char>(text, separator, Trim::kYes, EmptyLast::kKeep);
+  SplitInto(*out, text, separator, {.trim = true});
 }
 
 void SplitStringUsingSubstr(const std::wstring& text, const std::wstring& separator,
                             std::vector<std::wstring>* out) {
-  *out = Pieces<wchar_t>(text, separator, Trim::kYes, EmptyLast::kKeep);
+  SplitInto(*out, text, separator, {.trim = true});
 }
 
 void SplitStringAlongWhitespace(const std::string& text, std::vector<std::string>* out) {
@@ -248,24 +241,27 @@ int StringTokenize(const std::wstring& text, const std::wstring& delimiters,
 namespace fw::convert_util {
 
 void Split(std::string text, std::string separator, std::vector<std::string>& out) {
-  AppendPieces<char>(text, separator, EmptyLast::kKeep, out);
+  SplitInto(out, std::move(text), std::move(separator), {.append = true});
 }
 
 size_t Split(const char* text, const char* separator, std::vector<std::string>& out) {
-  return AppendPieces<char>(text, separator, EmptyLast::kDrop, out);
+  return SplitInto<char>(out, text, separator, {.append = true, .empty_last = EmptyLast::kDrop});
 }
 
 size_t Split(const wchar_t* text, const wchar_t* separator, std::vector<std::wstring>& out) {
-  return AppendPieces<wchar_t>(text, separator, EmptyLast::kDrop, out);
+  return SplitInto<wchar_t>(out, text, separator, {.append = true, .empty_last = EmptyLast::kDrop});
 }
 
 std::vector<std::string> splitWithStl(const std::string& text, const std::string& separator) {
-  return Pieces<char>(text, separator, Trim::kNo, EmptyLast::kDropIfAlone);
+  std::vector<std::string> pieces;
+  SplitInto(pieces, text, separator, {.empty_last = EmptyLast::kDropIfAlone});
+  return pieces;
 }
 
 int ExtractSubString(std::wstring& field, const wchar_t* text, const int& index,
                      const wchar_t* separator) {
-  auto pieces = Pieces<wchar_t>(text, separator, Trim::kNo, EmptyLast::kDrop);
+  std::vector<std::wstring> pieces;
+  Split(text, separator, pieces);
   const bool exists = index >= 0 && index < std::ssize(pieces);
   field = exists ? std::move(pieces[index]) : std::wstring();
   return exists ? 1 : 0;
