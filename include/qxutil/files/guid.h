@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "qxutil/base/export.h"
+
+namespace qx {
+
+/// A new GUID in upper case without braces, such as "6B29FC40-CA47-1067-B31D-00DD010662DA". Empty
+/// if the system cannot make one.
+QX_API std::string CreateGuidString();
+
+}  // namespace qx
+
+namespace fw::convert_util {
+
+/// The same as qx::CreateGuidString().
+QX_API std::string CreateGuidString();
+
+}  // namespace fw::convert_util

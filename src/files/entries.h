@@ -1,0 +1,50 @@
+#pragma once
+
+// Questions about one entry of the file system, and making one.
+
+#include <string>
+#include <string_view>
+
+#include "qxutil/base/scoped_resource.h"
+#include "qxutil/base/windows.h"
+
+namespace qx::detail {
+
+inline constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+inline constexpr DWORD kShareAll = kShareReadWrite | FILE_SHARE_DELETE;
+
+/// CreateFileW() without security attributes or a template.
+ScopedKernelHandle OpenEntry(const std::wstring& path, DWORD access, DWORD sharing,
+                             DWORD disposition = OPEN_EXISTING, DWORD flags = 0);
+
+bool Exists(const std::wstring& path);
+bool IsFile(const std::wstring& path);
+
+/// True also for a link to a folder.
+bool IsFolder(const std::wstring& path);
+
+/// True for a junction, a mount point or a symbolic link to a folder.
+bool IsFolderLink(const std::wstring& path);
+
+/// True if the system says that nothing is there. An entry that cannot be examined neither Exists()
+/// nor IsMissing().
+bool IsMissing(const std::wstring& path);
+
+/// The absolute form of `path`, of any length, with backslashes. Only a drive's root ends in one.
+/// Empty if `path` is empty, holds a NUL or is refused by the system.
+std::wstring FullPath(const std::wstring& path);
+
+/// True if `path`, which need not exist, is `entry` or lies below it, under whatever names: links,
+/// short names and mapped drives are seen through.
+bool IsSameOrInside(const std::wstring& path, const std::wstring& entry);
+
+/// Makes one folder. True if a folder is there afterwards, whoever made it.
+bool MakeFolder(const std::wstring& path);
+
+/// The same after making its missing parents, which only '\' separates. False for the empty path.
+bool MakeFolderChain(std::wstring_view path);
+
+/// Makes an empty file. True also if a file is there already, which is left as it is.
+bool MakeFileIfMissing(const std::wstring& path);
+
+}  // namespace qx::detail

@@ -1,0 +1,66 @@
+#pragma once
+
+// The library's only listing of folders, and the walk and the removal built on it.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qxutil/base/scoped_resource.h"
+#include "qxutil/base/windows.h"
+
+namespace qx::detail {
+
+/// The system's records for a path whose last component may hold wildcards, "." and ".." included.
+class FolderSearch {
+ public:
+  explicit FolderSearch(const std::wstring& pattern);
+
+  /// Moves to the first record, then to each further one. False at the end and on failure.
+  bool Next();
+
+  const WIN32_FIND_DATAW& record() const { return record_; }
+
+  /// Why the search ended early, or ERROR_SUCCESS. Finding no match is not a failure.
+  DWORD error() const { return error_; }
+
+ private:
+  void Finish();
+
+  WIN32_FIND_DATAW record_ = {};
+  ScopedFindHandle search_;
+  bool started_ = false;
+  DWORD error_ = ERROR_SUCCESS;
+};
+
+struct FolderEntry {
+  std::wstring path;  ///< The folder's text exactly as it was given, followed by the name.
+  std::wstring name;
+  bool is_folder;       ///< Also true for a folder link.
+  bool is_folder_link;  ///< A junction, a mount point or a symbolic link to a folder.
+};
+
+/// The entries that `pattern` matches, in the system's order, without "." and "..". Nothing if the
+/// search fails; GetLastError() then says why.
+std::optional<std::vector<FolderEntry>> FindMatches(const std::wstring& pattern);
+
+/// FindMatches() of `folder` + "\*". It fails for the empty path, which must not come to mean "\".
+std::optional<std::vector<FolderEntry>> ListFolder(const std::wstring& folder);
+
+enum class WalkOrder { kFolderFirst, kContentsFirst };
+
+/// Calls `visit` for every entry below `folder`, depth first, until it returns false. It may delete
+/// the entry. A folder link inside the tree is visited but never entered.
+///
+/// False if `visit` stopped the walk, or if a folder could not be listed, which does not stop it.
+bool WalkFolder(const std::wstring& folder, WalkOrder order,
+                const std::function<bool(const FolderEntry&)>& visit);
+
+/// Deletes for good what it can below `folder`; read-only and open files stay. True if all is gone.
+bool RemoveContents(const std::wstring& folder);
+
+/// RemoveContents(), then the folder itself; or only the link if it is one. True if it is gone.
+bool RemoveTree(const std::wstring& folder);
+
+}  // namespace qx::detail

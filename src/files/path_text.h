@@ -1,0 +1,59 @@
+#pragma once
+
+// Taking the text of a path apart, without looking at the file system.
+
+#include <string>
+#include <string_view>
+
+#include "strings/ascii.h"
+
+namespace qx::detail {
+
+inline constexpr std::wstring_view kPathSeparators = L"\\/";
+
+/// The length of "C:".
+inline constexpr size_t kDriveLength = 2;
+
+constexpr bool StartsWithDrive(std::wstring_view path) {
+  return path.size() >= kDriveLength && IsAsciiAlpha(path[0]) && path[1] == L':';
+}
+
+constexpr bool IsBareDrive(std::wstring_view path) {
+  return path.size() == kDriveLength && StartsWithDrive(path);
+}
+
+/// "." or "..".
+constexpr bool IsDotName(std::wstring_view name) { return name == L"." || name == L".."; }
+
+/// The text up to and including the last separator; empty if there is none.
+constexpr std::wstring_view FolderPart(std::wstring_view path) {
+  return path.substr(0, path.find_last_of(kPathSeparators) + 1);
+}
+
+/// The text after the last separator.
+constexpr std::wstring_view NamePart(std::wstring_view path) {
+  return path.substr(FolderPart(path).size());
+}
+
+/// The text after the last dot of NamePart(); empty if there is none.
+constexpr std::wstring_view ExtensionPart(std::wstring_view path) {
+  const std::wstring_view name = NamePart(path);
+  const size_t dot = name.rfind(L'.');
+  return dot == name.npos ? std::wstring_view() : name.substr(dot + 1);
+}
+
+/// True if NamePart() holds '*' or '?'.
+constexpr bool HasWildcards(std::wstring_view path) {
+  return NamePart(path).find_first_of(L"*?") != path.npos;
+}
+
+/// QXFile::SimplifyDirectory() for wide text.
+std::wstring SimplifyPath(std::wstring_view path);
+
+/// One unit for each character of `text`, so that code for wide paths can work on narrow ones
+/// without taking the second byte of a character for '\' or '|'. The units beyond ASCII are not
+/// Unicode, and UnpackCharacters() gives back exactly the same bytes, well-formed or not.
+std::wstring PackCharacters(std::string_view text, unsigned code_page);
+std::string UnpackCharacters(std::wstring_view packed);
+
+}  // namespace qx::detail
