@@ -34,8 +34,11 @@ bool IsMissing(const std::wstring& path);
 /// Empty if `path` is empty, holds a NUL or is refused by the system.
 std::wstring FullPath(const std::wstring& path);
 
-/// True if `path`, which need not exist, is `entry` or lies below it, under whatever names: links,
-/// short names and mapped drives are seen through.
+/// True if both paths lead to one existing entry: links, short names and mapped drives are seen
+/// through.
+bool IsSameEntry(const std::wstring& a, const std::wstring& b);
+
+/// True if `path`, which need not exist, is `entry` or lies below it, under whatever names.
 bool IsSameOrInside(const std::wstring& path, const std::wstring& entry);
 
 /// Makes one folder. True if a folder is there afterwards, whoever made it.

@@ -19,7 +19,7 @@ PlatformFile CreatePlatformFile(const FilePath& name, int flags, bool* created,
 bool ClosePlatformFile(PlatformFile file);
 
 /// The count of bytes transferred, which is 0 for a read at or beyond the end; -1 on failure and
-/// for a negative offset or size. They wait for the outcome also on an overlapped handle.
+/// for a negative size. They wait for the outcome also on an overlapped handle.
 int ReadPlatformFile(PlatformFile file, int64_t offset, char* data, int size);
 int WritePlatformFile(PlatformFile file, int64_t offset, const char* data, int size);
 

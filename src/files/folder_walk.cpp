@@ -1,0 +1,98 @@
+#include "files/folder_walk.h"
+
+#include <utility>
+
+#include "files/entries.h"
+#include "files/path_text.h"
+
+namespace qx::detail {
+namespace {
+
+// False if `visit` stopped the walk. Clears `all_listed` if a folder could not be listed.
+bool Walk(const std::wstring& folder, WalkOrder order,
+          const std::function<bool(const FolderEntry&)>& visit, bool& all_listed) {
+  const auto entries = ListFolder(folder);
+  if (!entries) {
+    all_listed = false;
+    return true;
+  }
+  for (const FolderEntry& entry : *entries) {
+    const bool enter = entry.is_folder && !entry.is_folder_link;
+    if (order == WalkOrder::kFolderFirst && !visit(entry)) return false;
+    if (enter && !Walk(entry.path, order, visit, all_listed)) return false;
+    if (order == WalkOrder::kContentsFirst && !visit(entry)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FolderSearch::FolderSearch(const std::wstring& pattern)
+    : search_(::FindFirstFileW(pattern.c_str(), &record_)) {
+  if (!search_) Finish();
+}
+
+bool FolderSearch::Next() {
+  if (search_ && std::exchange(started_, true) && !::FindNextFileW(search_.Get(), &record_)) {
+    Finish();
+  }
+  return search_.IsValid();
+}
+
+void FolderSearch::Finish() {
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_NO_MORE_FILES && error != ERROR_FILE_NOT_FOUND) error_ = error;
+  search_.Close();
+}
+
+std::optional<std::vector<FolderEntry>> FindMatches(const std::wstring& pattern) {
+  std::wstring folder(FolderPart(pattern));
+  if (folder.empty() && StartsWithDrive(pattern)) folder = pattern.substr(0, kDriveLength);
+
+  std::vector<FolderEntry> entries;
+  FolderSearch search(pattern);
+  while (search.Next()) {
+    const WIN32_FIND_DATAW& record = search.record();
+    if (IsDotName(record.cFileName)) continue;
+    const bool is_folder = (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool is_link = (record.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entries.push_back(
+        {folder + record.cFileName, record.cFileName, is_folder, is_folder && is_link});
+  }
+  if (search.error() == ERROR_SUCCESS) return entries;
+  ::SetLastError(search.error());
+  return std::nullopt;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(const std::wstring& folder) {
+  if (folder.empty() || folder.find(L'\0') != folder.npos) {
+    ::SetLastError(ERROR_PATH_NOT_FOUND);
+    return std::nullopt;
+  }
+  // Two backslashes at the start would name a server.
+  const bool is_bare_root = folder.find_first_not_of(kPathSeparators) == folder.npos;
+  return FindMatches(folder + (is_bare_root ? L"*" : L"\\*"));
+}
+
+bool WalkFolder(const std::wstring& folder, WalkOrder order,
+                const std::function<bool(const FolderEntry&)>& visit) {
+  bool all_listed = true;
+  return Walk(folder, order, visit, all_listed) && all_listed;
+}
+
+bool RemoveContents(const std::wstring& folder) {
+  bool all_removed = true;
+  const auto remove = [&](const FolderEntry& entry) {
+    const wchar_t* const path = entry.path.c_str();
+    if (!(entry.is_folder ? ::RemoveDirectoryW(path) : ::DeleteFileW(path))) all_removed = false;
+    return true;
+  };
+  return WalkFolder(folder, WalkOrder::kContentsFirst, remove) && all_removed;
+}
+
+bool RemoveTree(const std::wstring& folder) {
+  if (!IsFolderLink(folder)) RemoveContents(folder);
+  return ::RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace qx::detail
