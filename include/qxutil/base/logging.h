@@ -79,13 +79,12 @@
 #define QX_CHECK(on, severity, condition, text)                          \
   QX_LOG_WHEN((on) && !(condition), LogMessage, ::qx::logging::severity) \
       << "Check failed: " << (text) << ". "
-#define QX_CHECK_OP(on, severity, a, op, b, text)                                      \
-  for (std::string *qx_failure =                                                       \
-           !(on) ? nullptr                                                             \
-                 : ::qx::internal::CompareForCheck(                                    \
-                       (a), (b), (text),                                               \
-                       [](const auto&qx_a, const auto&qx_b) { return qx_a op qx_b; }); \
-       qx_failure; qx_failure = nullptr)                                               \
+#define QX_COMPARE(a, op, b, text)                  \
+  ::qx::internal::CompareForCheck((a), (b), (text), \
+                                  [](const auto& qx_a, const auto& qx_b) { return qx_a op qx_b; })
+#define QX_CHECK_OP(on, severity, a, op, b, text)                                 \
+  for (auto qx_failure = (on) ? QX_COMPARE(a, op, b, text) : nullptr; qx_failure; \
+       qx_failure = nullptr)                                                      \
   ::qx::logging::LogMessage(__FILE__, __LINE__, ::qx::logging::severity, qx_failure).stream()
 
 namespace qx::logging {
@@ -265,8 +264,7 @@ class QX_API Win32ErrorLogMessage {
   LogMessage message_;
 };
 
-/// Gives a chain of << the type void, so that it can be a branch of ?: beside one that does
-/// nothing.
+/// Gives a chain of << the type void, so that it can be one branch of a ?: statement.
 struct LogMessageVoidify {
   void operator&(std::ostream&) const {}
 };

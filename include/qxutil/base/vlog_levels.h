@@ -26,8 +26,7 @@ class QX_API VlogLevels {
     Target target;
   };
 
-  /// If `v_switch` is a number n, sets `*min_log_level` to -n. That variable must outlive the
-  /// table.
+  /// If `v_switch` is a number n, sets `*min_log_level`, which must outlive the table, to -n.
   VlogLevels(const std::string& v_switch, const std::string& vmodule_switch, int* min_log_level);
 
   /// The level of the first pattern that matches; otherwise minus the minimum level as it is now.
