@@ -79,6 +79,14 @@ HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* par
   return window;
 }
 
+void DestroyWindowFromAnyThread(HWND window) {
+  if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId()) {
+    ::DestroyWindow(window);
+  } else {
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+}
+
 bool IsSameClassName(const wchar_t* a, const wchar_t* b) {
   return ::CompareStringOrdinal(a, -1, b, -1, /*bIgnoreCase=*/TRUE) == CSTR_EQUAL;
 }

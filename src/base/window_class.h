@@ -20,6 +20,10 @@ void ReleaseWindowClass(const wchar_t* name);
 /// gets `parameter` on creation. Null, with nothing to release, on failure.
 HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* parameter);
 
+/// Destroys a window whose procedure leaves WM_CLOSE to the system: at once on its own thread,
+/// otherwise when that thread next handles messages, or ends.
+void DestroyWindowFromAnyThread(HWND window);
+
 /// Whether Windows takes the two for the same class name, which it does regardless of case.
 bool IsSameClassName(const wchar_t* a, const wchar_t* b);
 

@@ -8,7 +8,8 @@ namespace qx {
 
 class MessageLoop;
 
-/// The one proxy that each MessageLoop makes for itself.
+/// The one proxy that each MessageLoop makes for itself. The loop holds a reference until it has
+/// cut the tie, so the inherited OnDestruct() may delete the proxy on any thread.
 class QX_API MessageLoopProxyImpl : public MessageLoopProxy {
  public:
   bool PostDelayedTask(const tracked_objects::Location& from_here, const Closure& task,
@@ -19,9 +20,6 @@ class QX_API MessageLoopProxyImpl : public MessageLoopProxy {
 
  protected:
   ~MessageLoopProxyImpl() override;
-
-  /// Deletes the proxy on its loop's thread, if the loop still exists.
-  void OnDestruct() const override;
 
  private:
   friend class MessageLoop;

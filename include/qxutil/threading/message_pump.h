@@ -42,7 +42,7 @@ class QX_API MessagePump : public RefCountedThreadSafe<MessagePump> {
   friend class RefCountedThreadSafe<MessagePump>;
 
   MessagePump() = default;
-  virtual ~MessagePump();
+  virtual ~MessagePump() = default;
 };
 
 }  // namespace qx

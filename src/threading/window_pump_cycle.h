@@ -1,0 +1,213 @@
+#pragma once
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "qxutil/base/lazy_instance.h"
+#include "qxutil/base/lock.h"
+#include "qxutil/base/windows.h"
+#include "threading/pump_cycles.h"
+
+namespace qx::detail {
+
+/// Says that tasks are waiting: the newer pump's message, and the code in the older pump's.
+inline constexpr UINT kWorkMessage = WM_USER + 1;
+
+/// The workings of a UI pump, in either runtime. `State` is its WindowsPumpState.
+///
+/// The pump's address is its timer's id and the wParam of its wake-ups. Since any process can post
+/// to a window, that number is never followed, only looked up among the living pumps.
+template <class State>
+class WindowPumpCycle {
+ public:
+  /// Binds a pump to a window of the calling thread, which may be null. `wake_up_message` is what
+  /// PostWakeUp() posts. Any thread may destroy the object, and must do so before the window.
+  WindowPumpCycle(State& state, const void* pump, HWND window, UINT wake_up_message,
+                  int filter_code)
+      : pump_(state),
+        id_(reinterpret_cast<UINT_PTR>(pump)),
+        window_(window),
+        wake_up_message_(wake_up_message),
+        filter_code_(filter_code) {
+    Living& living = living_.Get();
+    const AutoLock hold(living.lock);
+    living.cycles.push_back(this);
+  }
+  WindowPumpCycle(const WindowPumpCycle&) = delete;
+  WindowPumpCycle& operator=(const WindowPumpCycle&) = delete;
+  virtual ~WindowPumpCycle() {
+    Living& living = living_.Get();
+    const AutoLock hold(living.lock);
+    std::erase(living.cycles, this);
+  }
+
+  /// For a window procedure: calls OnMessage() of this thread's pump whose address is `id`, and
+  /// whose window is `window` unless that is null. False if there is no such pump.
+  static bool Deliver(WPARAM id, HWND window, UINT code) {
+    Living& living = living_.Get();
+    const AutoLock hold(living.lock);
+    const auto found = std::ranges::find(living.cycles, id, &WindowPumpCycle::id_);
+    if (found == living.cycles.end()) return false;
+    WindowPumpCycle& cycle = **found;
+    if (cycle.thread_ != ::GetCurrentThreadId()) return false;
+    if (window && window != cycle.window_) return false;
+
+    if (cycle.pump_.state_) {
+      // A running pump is kept alive by this thread, and is about to run tasks.
+      const AutoUnlock release(living.lock);
+      cycle.OnMessage(code);
+    } else {
+      // Only the lock keeps a posting thread from destroying this one.
+      cycle.OnMessage(code);
+    }
+    return true;
+  }
+
+  /// Handles WM_TIMER or kWorkMessage, as dispatched by somebody else's message loop.
+  void OnMessage(UINT code) {
+    if (code == WM_TIMER) HandleTimerMessage();
+    if (code == kWorkMessage) HandleWorkMessage();
+  }
+
+  void ScheduleWork() {
+    // To PostMessageW(), no window means the calling thread.
+    WakeOnce(pump_.work_posted_, [this] { return window_ && PostWakeUp(); });
+  }
+
+  /// The pump's own wait needs no timer: that is for the time spent in other message loops.
+  template <class TimePoint>
+  void ScheduleDelayedWork(TimePoint time) {
+    pump_.next_delayed_time_ = time;
+    if (!window_) return;
+    ::SetTimer(window_, id_, std::max<int>(pump_.GetCurrentDelay(), USER_TIMER_MINIMUM), nullptr);
+    timer_set_ = true;
+  }
+
+  /// Serves the innermost run until it is quit.
+  void DoRunLoop() {
+    const auto& run = *pump_.state_;
+    input_unclaimed_ = false;
+    while (!run.quit_requested) {
+      bool more = ProcessNextWindowsMessage();
+      if (!run.quit_requested) more |= run.delegate->DoWork();
+      if (run.quit_requested) break;
+      more |= run.delegate->DoDelayedWork(&pump_.next_delayed_time_);
+      if (more && pump_.next_delayed_time_.is_null()) KillTimer();
+
+      if (more || run.quit_requested || run.delegate->DoIdleWork() || run.quit_requested) {
+        input_unclaimed_ = false;
+      } else {
+        WaitForWork();
+      }
+    }
+  }
+
+  /// Handles a message taken off the queue during a run. False if the queue seems to be empty.
+  bool ProcessMessageHelper(const MSG& message) {
+    input_unclaimed_ = false;
+    if (message.message == WM_QUIT) {
+      pump_.state_->quit_requested = true;
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    if (message.message == wake_up_message_ && window_ && message.hwnd == window_) {
+      return ProcessPumpReplacementMessage();
+    }
+    MSG filtered = message;
+    if (!::CallMsgFilterW(&filtered, filter_code_)) Dispatch(filtered);
+    return true;
+  }
+
+ protected:
+  /// Called on any thread. False if nothing was posted.
+  virtual bool PostWakeUp() = 0;
+
+  virtual void Dispatch(const MSG& message) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+
+ private:
+  struct Living {
+    Lock lock;
+    std::vector<WindowPumpCycle*> cycles;
+  };
+
+  // An application message that keeps its turn in the queue: it never stands in for a wake-up.
+  static constexpr UINT kRepostedMessage = 0x93FE;
+
+  bool ProcessNextWindowsMessage() {
+    // The peek handles sent messages itself, and their handlers may have left more to do.
+    const bool had_sent_messages = HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE;
+    MSG message;
+    if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return ProcessMessageHelper(message);
+    return had_sent_messages;
+  }
+
+  // Posted messages come before input, painting and timers, which a stream of wake-ups would
+  // starve. So each wake-up lets one other message through before the next can be posted.
+  bool ProcessPumpReplacementMessage() {
+    MSG message;
+    const bool found = ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+    pump_.work_posted_ = false;
+    if (!found) return false;
+    if (message.message == kRepostedMessage && !RepostAndTakeNext(&message)) return false;
+
+    // The message may lead into another message loop, in which only a wake-up gets tasks run.
+    if (message.message != WM_QUIT) ScheduleWork();
+    return ProcessMessageHelper(message);
+  }
+
+  static bool RepostAndTakeNext(MSG* message) {
+    ::PostMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+    return ::PeekMessageW(message, nullptr, 0, 0, PM_NOREMOVE) &&
+           message->message != kRepostedMessage &&
+           ::PeekMessageW(message, nullptr, 0, 0, PM_REMOVE);
+  }
+
+  // With input queues attached, the wait reports input that only the other thread can take, and
+  // would go on doing so. Once a whole cycle has found nothing behind a report, only new input
+  // counts. Peeking here instead would handle sent messages behind the cycle's back.
+  void WaitForWork() {
+    const DWORD flags = input_unclaimed_ ? 0 : MWMO_INPUTAVAILABLE;
+    input_unclaimed_ = ::MsgWaitForMultipleObjectsEx(0, nullptr, TimeoutOf(pump_), QS_ALLINPUT,
+                                                     flags) == WAIT_OBJECT_0;
+  }
+
+  void HandleWorkMessage() {
+    const auto* run = pump_.state_;
+    if (!run || run->no_run_call) {
+      pump_.work_posted_ = false;
+    } else {
+      ProcessPumpReplacementMessage();
+    }
+    if (run && run->delegate->DoWork()) ScheduleWork();
+  }
+
+  void HandleTimerMessage() {
+    KillTimer();
+    if (!pump_.state_) return;
+    pump_.state_->delegate->DoDelayedWork(&pump_.next_delayed_time_);
+    if (!pump_.next_delayed_time_.is_null()) ScheduleDelayedWork(pump_.next_delayed_time_);
+  }
+
+  void KillTimer() {
+    // Asked for after every task, which would otherwise cost a system call each.
+    if (std::exchange(timer_set_, false)) ::KillTimer(window_, id_);
+  }
+
+  // Leaky, because a window's procedure may be called at any time.
+  static constinit inline LeakyLazyInstance<Living> living_;
+
+  State& pump_;
+  const UINT_PTR id_;
+  const HWND window_;
+  const UINT wake_up_message_;
+  const int filter_code_;
+  const DWORD thread_ = ::GetCurrentThreadId();
+  bool timer_set_ = false;
+  bool input_unclaimed_ = false;
+};
+
+}  // namespace qx::detail
