@@ -2,7 +2,21 @@
 
 // The whole public interface. Including only the headers that you use compiles faster.
 
+#include "qxutil/async_task/async_task_timer.h"
+#include "qxutil/async_task/at_exit.h"
+#include "qxutil/async_task/lock.h"
+#include "qxutil/async_task/loop_registry.h"
+#include "qxutil/async_task/message_loop.h"
+#include "qxutil/async_task/message_loop_proxy.h"
+#include "qxutil/async_task/message_pump.h"
+#include "qxutil/async_task/message_pump_win.h"
 #include "qxutil/async_task/ref_counted.h"
+#include "qxutil/async_task/runnable_method_factory.h"
+#include "qxutil/async_task/task.h"
+#include "qxutil/async_task/thread.h"
+#include "qxutil/async_task/thread_switch.h"
+#include "qxutil/async_task/time.h"
+#include "qxutil/async_task/waitable_event.h"
 #include "qxutil/base/at_exit.h"
 #include "qxutil/base/bind.h"
 #include "qxutil/base/callback.h"
