@@ -36,4 +36,12 @@ TEST(Loading, StartsNoThreadCreatesNoFileAndUnloadsCleanly) {
   EXPECT_EQ(Contents(folder.path()), before);
 }
 
+TEST(Loading, CanBeLoadedUsedAndUnloadedManyTimes) {
+  const qxtest::TempFolder folder;
+  qxtest::ChildProcess probe(qxtest::ThisProgram().replace_filename("reload_probe.exe"),
+                             L'"' + folder.path().native() + L'"');
+  EXPECT_EQ(probe.Wait(), 0u);
+  EXPECT_EQ(probe.Output(), "");
+}
+
 }  // namespace

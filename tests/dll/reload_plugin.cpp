@@ -1,0 +1,33 @@
+// A plug-in that uses the parts of the DLL that keep process-wide or per-thread state.
+
+#include <string>
+#include <thread>
+
+#include "qxutil/ipc/endpoint.h"
+#include "qxutil/logmgr/log_manager.h"
+#include "qxutil/logmgr/stopwatch.h"
+
+namespace {
+
+void UseTheLog(const std::wstring& folder) {
+  // Never deleted: unloading must close the file all the same.
+  fw::log::LogManager::Create()->InitClientLog(folder + L"\\client.log", 0, 1);
+  const fw::log::AutoPerfLog stopwatch("use", fw::log::QxLogSeverity::kInfo);
+  std::jthread([] { FW_LOG(kInfo, "ShortLivedThread"); });
+}
+
+// `window_class` is the same in every round, so one left from the last would lead to freed code.
+bool UseAnEndpoint(const char* window_class) {
+  // Never deleted: its window ends with the thread, and only unloading can remove the class.
+  std::jthread([=] { new fw::ipc::IPCCopydataServer(window_class); }).join();
+  const fw::ipc::IPCCopydataServer server(window_class);
+  return server.GetSafeHwnd() != nullptr;
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) bool UseTheLibrary(const wchar_t* folder,
+                                                    const char* window_class) {
+  UseTheLog(folder);
+  return UseAnEndpoint(window_class);
+}
