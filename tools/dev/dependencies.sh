@@ -8,6 +8,8 @@ packages=(
   bzip2 dpkg-dev gcc libc6-dev make tcl xz-utils
   # Running and testing
   googletest locales unzip wine wine64 xvfb zip
+  # Generating tables
+  python3
 )
 
 # Debian's patches are applied to the first group; the second is taken as released.
