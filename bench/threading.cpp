@@ -1,0 +1,34 @@
+#include "qxutil/base/at_exit.h"
+#include "qxutil/base/bind.h"
+#include "qxutil/base/waitable_event.h"
+#include "qxutil/threading/message_loop.h"
+#include "qxutil/threading/sequenced_worker_pool.h"
+#include "support/comparison.h"
+
+namespace {
+
+// Sends `count` tasks past as many that are stuck behind the first of their sequence.
+qxbench::Comparison::Body PassBlockedSequence(int count) {
+  return [count](benchmark::State& state) {
+    const qx::AtExitManager at_exit;
+    const qx::MessageLoop loop;
+    const qx::scoped_refptr<qx::SequencedWorkerPool> pool = new qx::SequencedWorkerPool(2, "Bench");
+    const auto token = pool->GetSequenceToken();
+    qx::WaitableEvent passed(/*manual_reset=*/false, /*initially_signaled=*/false);
+    const qx::Closure nothing = qx::Bind([] {});
+    for (auto _ : state) {
+      pool->PostSequencedWorkerTask(token, FROM_HERE, qx::Bind([&] { passed.Wait(); }));
+      for (int i = 0; i < count; ++i) pool->PostSequencedWorkerTask(token, FROM_HERE, nothing);
+      for (int i = 0; i < count; ++i) pool->PostWorkerTask(FROM_HERE, nothing);
+      pool->PostWorkerTask(FROM_HERE, qx::Bind([&] { passed.Signal(); }));
+      pool->FlushForTesting();
+    }
+    pool->Shutdown();
+  };
+}
+
+const qxbench::Comparison kBlockedSequence("threading/pool_blocked_sequence_x10", 15,
+                                           PassBlockedSequence(100'000),
+                                           PassBlockedSequence(10'000));
+
+}  // namespace
