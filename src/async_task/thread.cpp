@@ -34,9 +34,9 @@ bool Thread::StartWithOptions(const Options& options) {
   if (started_) return false;
   StartupData startup = {options};
   startup_data_ = &startup;
-  thread_ = startup.handshake.StartAndWait(options.stack_size, [this] { ThreadMain(); });
+  started_ = startup.handshake.StartAndWait(
+      options.stack_size, [this] { ThreadMain(); }, thread_);
   startup_data_ = nullptr;
-  started_ = thread_.IsValid();
   return started_;
 }
 

@@ -26,9 +26,10 @@ void SimpleThread::Start() {
 
   StartupData startup;
   startup_data_ = &startup;
-  thread_ = startup.StartAndWait(kDefaultStackSize, [this] { ThreadMain(); }).Detach();
+  const bool success = startup.StartAndWait(
+      kDefaultStackSize, [this] { ThreadMain(); }, thread_);
   startup_data_ = nullptr;
-  DCHECK_AS(thread_, "success");
+  DCHECK(success);
 }
 
 void SimpleThread::Join() {
@@ -36,7 +37,7 @@ void SimpleThread::Join() {
   DCHECK(!HasBeenJoined()) << "Tried to Join a thread multiple times.";
   if (!HasBeenStarted() || HasBeenJoined()) return;
 
-  PlatformThread::Join(thread_);
+  PlatformThread::Join(thread_.Detach());
   joined_ = true;
 }
 

@@ -25,23 +25,30 @@ LONG WINAPI ResumeAfterNaming(EXCEPTION_POINTERS* exception) {
              : EXCEPTION_CONTINUE_SEARCH;
 }
 
-}  // namespace
-
-ScopedKernelHandle StartSystemThread(size_t stack_size, std::function<void()> body) {
+ScopedKernelHandle CreateSystemThread(size_t stack_size, ThreadBody body, DWORD flags) {
   auto parameter = std::make_unique<ThreadBody>(std::move(body));
-  const DWORD flags = stack_size != 0 ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0;
+  if (stack_size != 0) flags |= STACK_SIZE_PARAM_IS_A_RESERVATION;
   ScopedKernelHandle thread(
       ::CreateThread(nullptr, stack_size, &RunThreadBody, parameter.get(), flags, nullptr));
   if (thread) parameter.release();  // Now the thread's.
   return thread;
 }
 
-ScopedKernelHandle StartHandshake::StartAndWait(size_t stack_size, std::function<void()> body) {
+}  // namespace
+
+ScopedKernelHandle StartSystemThread(size_t stack_size, std::function<void()> body) {
+  return CreateSystemThread(stack_size, std::move(body), /*flags=*/0);
+}
+
+bool StartHandshake::StartAndWait(size_t stack_size, std::function<void()> body,
+                                  ScopedKernelHandle& thread) {
   ready_.Set(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (!ready_) return {};
-  ScopedKernelHandle thread = StartSystemThread(stack_size, std::move(body));
-  if (thread) ::WaitForSingleObject(ready_.Get(), INFINITE);
-  return thread;
+  if (!ready_) return false;
+  thread = CreateSystemThread(stack_size, std::move(body), CREATE_SUSPENDED);
+  if (!thread) return false;
+  ::ResumeThread(thread.Get());
+  ::WaitForSingleObject(ready_.Get(), INFINITE);
+  return true;
 }
 
 void StartHandshake::Complete() { ::SetEvent(ready_.Get()); }

@@ -18,8 +18,9 @@ ScopedKernelHandle StartSystemThread(size_t stack_size, std::function<void()> bo
 /// Holds back the thread that starts another until the new one has set itself up.
 class StartHandshake {
  public:
-  /// As StartSystemThread(), but a new thread must call Complete() before this returns.
-  ScopedKernelHandle StartAndWait(size_t stack_size, std::function<void()> body);
+  /// As StartSystemThread(), but a new thread must call Complete() before this returns. The handle
+  /// is in `thread` before `body` begins, so that may use it. False if there is no new thread.
+  bool StartAndWait(size_t stack_size, std::function<void()> body, ScopedKernelHandle& thread);
 
   /// Called once, by the new thread. The starter may destroy this object at any moment afterwards.
   void Complete();

@@ -25,7 +25,8 @@ bool Thread::StartWithOptions(const Options& options) {
 
   StartupData startup{options};
   startup_data_ = &startup;
-  thread_ = startup.handshake.StartAndWait(options.stack_size, [this] { ThreadMain(); }).Detach();
+  startup.handshake.StartAndWait(
+      options.stack_size, [this] { ThreadMain(); }, thread_);
   startup_data_ = nullptr;
   if (!thread_was_started()) return false;
 
@@ -37,8 +38,9 @@ void Thread::Stop() {
   if (!thread_was_started()) return;
 
   StopSoon();
-  PlatformThread::Join(thread_);
-  thread_ = nullptr;
+  // Let go only afterwards: the thread's last tasks may still ask for its handle.
+  PlatformThread::Join(thread_.Get());
+  static_cast<void>(thread_.Detach());
   DCHECK(!message_loop_);
 
   const AutoLock hold(lock_);

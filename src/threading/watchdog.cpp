@@ -20,12 +20,12 @@ struct DebuggerBreak {
 /// The latest break of any watchdog. Its lock is taken after a watchdog's own.
 class LastBreak {
  public:
-  DebuggerBreak Get() {
+  DebuggerBreak Read() {
     const AutoLock hold(lock_);
     return value_;
   }
 
-  void Set(DebuggerBreak value) {
+  void Write(DebuggerBreak value) {
     const AutoLock hold(lock_);
     value_ = value;
   }
@@ -111,7 +111,7 @@ class Watchdog::ThreadDelegate final : public PlatformThread::Delegate {
 
   // True if the clock ran through a break; the arming has then been extended or dropped.
   bool ExcuseDebuggerBreak() {
-    const DebuggerBreak last = g_last_break.Get().Get();
+    const DebuggerBreak last = g_last_break.Get().Read();
     if (last.time.is_null() || last.time <= start_time_) return false;
     start_time_ += last.length;
     if (last.time > start_time_) state_ = UNARMED;
@@ -126,7 +126,7 @@ class Watchdog::ThreadDelegate final : public PlatformThread::Delegate {
       watchdog_->Alarm();
     }
     const TimeDelta length = TimeTicks::Now() - alarm_time;
-    if (length > kLongestUndebuggedAlarm) g_last_break.Get().Set({alarm_time, length});
+    if (length > kLongestUndebuggedAlarm) g_last_break.Get().Write({alarm_time, length});
   }
 
   Watchdog* const watchdog_;
@@ -166,6 +166,6 @@ void Watchdog::Cleanup() { delegate_->Cleanup(); }
 
 bool Watchdog::IsJoinable() { return delegate_->IsJoinable(); }
 
-void Watchdog::ResetStaticData() { g_last_break.Get().Set({}); }
+void Watchdog::ResetStaticData() { g_last_break.Get().Write({}); }
 
 }  // namespace qx

@@ -18,6 +18,7 @@ class TracedThread : public qx::Thread {
 
   void Trace(const std::string& step) {
     EXPECT_EQ(::GetCurrentThreadId(), thread_id()) << step;
+    EXPECT_EQ(::GetThreadId(thread_handle()), thread_id()) << step;
     EXPECT_EQ(MessageLoop::current(), message_loop()) << step;
     EXPECT_STREQ(qx::PlatformThread::GetName(), "Traced") << step;
     steps += step + (IsRunning() ? "+" : "-");
@@ -39,7 +40,6 @@ TEST_F(Thread, RunsItsHooksAroundALoopOfEachTypeAndCanStartAgain) {
     ASSERT_TRUE(thread.StartWithOptions({.message_loop_type = type}));
     EXPECT_EQ(thread.steps, "Init-");
     EXPECT_TRUE(thread.IsRunning());
-    EXPECT_EQ(::GetThreadId(thread.thread_handle()), thread.thread_id());
     EXPECT_EQ(thread.message_loop()->type(), type);
     EXPECT_EQ(thread.message_loop()->thread_name(), "Traced");
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qxutil/base/export.h"
+#include "qxutil/base/scoped_resource.h"
 #include "qxutil/threading/platform_thread.h"
 
 namespace qx {
@@ -40,7 +41,7 @@ class QX_API SimpleThread : public PlatformThread::Delegate {
 
   std::string name_;
   StartupData* startup_data_ = nullptr;
-  PlatformThreadHandle thread_ = nullptr;
+  ScopedKernelHandle thread_;
   std::atomic<bool> started_ = false;
   bool joined_ = false;
 };

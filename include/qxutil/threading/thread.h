@@ -7,6 +7,7 @@
 #include "qxutil/base/export.h"
 #include "qxutil/base/lock.h"
 #include "qxutil/base/ref_counted.h"
+#include "qxutil/base/scoped_resource.h"
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/message_loop_proxy.h"
 #include "qxutil/threading/platform_thread.h"
@@ -55,7 +56,7 @@ class QX_API Thread : public PlatformThread::Delegate {
   const std::string& thread_name() const { return name_; }
 
   /// The handle, which stays this object's; null unless started.
-  PlatformThreadHandle thread_handle() const { return thread_; }
+  PlatformThreadHandle thread_handle() const { return thread_.Get(); }
 
   /// The id of the thread last started; 0 before the first.
   PlatformThreadId thread_id() const { return thread_id_; }
@@ -80,11 +81,11 @@ class QX_API Thread : public PlatformThread::Delegate {
   struct StartupData;
 
   void ThreadMain() override;
-  bool thread_was_started() const { return thread_ != nullptr; }
+  bool thread_was_started() const { return thread_.IsValid(); }
 
   const std::string name_;
   StartupData* startup_data_ = nullptr;
-  PlatformThreadHandle thread_ = nullptr;
+  ScopedKernelHandle thread_;
   std::atomic<PlatformThreadId> thread_id_ = 0;
   std::atomic<bool> running_ = false;
 

@@ -11,9 +11,9 @@ namespace qx {
 /// Notices work that takes too long. Arm it when the work starts and disarm it when the work ends;
 /// if it stays armed for its whole duration, its own thread calls Alarm(). Any thread may call it.
 ///
-/// An Alarm() that takes more than 2 ms is taken for a stop in a debugger. Every watchdog that was
-/// armed before it gets that much more time, and none alarms that was armed longer before it than
-/// it lasted.
+/// An Alarm() that takes more than 2 ms is taken for a stop in a debugger. Any watchdog that was
+/// armed before that stop has its start moved on by the stop's length; if the start is then still
+/// before the stop, its alarm is dropped.
 class QX_API Watchdog {
  public:
   /// Starts the thread "<thread_watched_name> Watchdog", unarmed. If `enabled` is false, or if the
