@@ -3,9 +3,12 @@
 #include <string>
 #include <thread>
 
+#include "qxutil/base/at_exit.h"
 #include "qxutil/ipc/endpoint.h"
 #include "qxutil/logmgr/log_manager.h"
 #include "qxutil/logmgr/stopwatch.h"
+#include "qxutil/threading/thread.h"
+#include "qxutil/threading/worker_pool.h"
 
 namespace {
 
@@ -24,10 +27,17 @@ bool UseAnEndpoint(const char* window_class) {
   return server.GetSafeHwnd() != nullptr;
 }
 
+bool UseAThread() {
+  const qx::AtExitManager at_exit;
+  qx::Thread thread("Reloaded");
+  return thread.StartWithOptions({qx::MessageLoop::TYPE_UI}) &&
+         !qx::WorkerPool::RunsTasksOnCurrentThread();
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) bool UseTheLibrary(const wchar_t* folder,
                                                     const char* window_class) {
   UseTheLog(folder);
-  return UseAnEndpoint(window_class);
+  return UseAThread() && UseAnEndpoint(window_class);
 }
