@@ -7,21 +7,10 @@
 #include "base/cpu.h"
 #include "qxutil/base/at_exit.h"
 #include "qxutil/base/time.h"
+#include "support/stopped_clock.h"
 
 namespace qx {
 namespace {
-
-// Stops the tick clock at `now` for the rest of the case.
-struct MockTicks : TimeTicks {
-  explicit MockTicks(DWORD start) {
-    now = start;
-    real = SetMockTickFunction([] { return now; });
-  }
-  ~MockTicks() { SetMockTickFunction(real); }
-
-  static inline DWORD now;
-  TickFunction real;
-};
 
 Time SystemClock() {
   const auto since_1970 = std::chrono::system_clock::now().time_since_epoch();
@@ -29,26 +18,26 @@ Time SystemClock() {
 }
 
 TEST(TimeTicks, CarriesOnPastEachWrap) {
-  MockTicks ticks(0xFFFFFFF0);
+  const qxtest::StoppedClock ticks(0xFFFFFFF0);
   const TimeTicks start = TimeTicks::Now();
   EXPECT_EQ(TimeTicks::Now(), start);
-  ticks.now = 16;
+  ticks.Advance(32);
   EXPECT_EQ((TimeTicks::Now() - start).InMicroseconds(), 32'000);
-  ticks.now = 15;
+  ticks.Advance(0xFFFFFFFF);
   EXPECT_EQ((TimeTicks::Now() - start).InMilliseconds(), 0x1'0000'0000 + 31);
 }
 
 TEST(Time, NowCountsTicksForAMinuteAndThenReadsTheSystemTime) {
-  MockTicks ticks(1000);
+  const qxtest::StoppedClock ticks(1000);
   const Time before = SystemClock();
   const Time base = Time::NowFromSystemTime();
   // The system's two clocks differ in resolution.
   const TimeDelta kSlack = TimeDelta::FromMilliseconds(Time::kMinLowResolutionThresholdMs);
   EXPECT_GE(base + kSlack, before);
 
-  ticks.now += 60'000;
+  ticks.Advance(60'000);
   EXPECT_EQ(Time::Now(), base + TimeDelta::FromMinutes(1));
-  ticks.now += 1;
+  ticks.Advance(1);
   const Time resynced = Time::Now();
   EXPECT_GE(resynced, base);
   EXPECT_LE(resynced, SystemClock() + kSlack);

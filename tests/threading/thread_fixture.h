@@ -9,7 +9,6 @@
 
 #include "qxutil/base/at_exit.h"
 #include "qxutil/base/bind.h"
-#include "qxutil/base/time.h"
 #include "qxutil/base/waitable_event.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
@@ -48,26 +47,6 @@ class TaskCounter {
 
  private:
   const std::shared_ptr<std::atomic<int>> runs_ = std::make_shared<std::atomic<int>>(0);
-};
-
-/// Stops TimeTicks::Now() for as long as it exists.
-class StoppedClock : private qx::TimeTicks {
- public:
-  StoppedClock() : previous_(SetMockTickFunction(&Read)) {}
-  ~StoppedClock() { SetMockTickFunction(previous_); }
-
-  static void Advance(int milliseconds) { ticks_ += milliseconds; }
-  static int reads() { return reads_; }
-
- private:
-  static DWORD Read() {
-    ++reads_;
-    return ticks_;
-  }
-
-  static inline std::atomic<DWORD> ticks_ = 1'000'000;
-  static inline std::atomic<int> reads_ = 0;
-  const TickFunction previous_;
 };
 
 /// The DLL can create no thread while the result exists.

@@ -6,6 +6,7 @@
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/run_loop.h"
 #include "qxutil/threading/thread_task_runner_handle.h"
+#include "support/stopped_clock.h"
 #include "thread_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "qxutil/threading/platform_thread.h"
+#include "support/stopped_clock.h"
 #include "thread_fixture.h"
 
 namespace {
