@@ -1,0 +1,232 @@
+// The columns of errors inside strings follow no single rule. They are kept as they are because
+// callers compare the messages.
+
+#include "json/scanner.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "strings/ascii.h"
+#include "strings/hex_codec.h"
+#include "strings/unicode.h"
+
+namespace qx::detail {
+namespace {
+
+using enum JSONReader::JsonParseError;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The backslash and the letter, and the digits that follow them in \xHH and \uHHHH.
+constexpr size_t kEscapeLead = 2;
+constexpr size_t kByteDigits = 2;
+constexpr size_t kUnitDigits = 4;
+constexpr size_t kUnicodeEscapeSize = kEscapeLead + kUnitDigits;
+
+// The character that a backslash and `letter` stand for, if they are a whole escape.
+constexpr std::optional<char> Unescaped(char letter) {
+  constexpr std::string_view kLetters = "\"\\/bfnrtv";
+  constexpr std::string_view kMeanings = "\"\\/\b\f\n\r\t\v";
+  const auto found = std::ranges::find(kLetters, letter);
+  if (found == kLetters.end()) return std::nullopt;
+  return kMeanings[found - kLetters.begin()];
+}
+
+}  // namespace
+
+JsonScanner::JsonScanner(std::string_view text, const JsonDialect& dialect)
+    : text_(text), dialect_(dialect) {
+  if (text.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
+// Between tokens
+
+int JsonScanner::NextToken() {
+  while (pos_ < text_.size()) {
+    const unsigned char byte = text_[pos_];
+    if (byte == ' ' || byte == '\t') {
+      ++pos_;
+    } else if (byte == '\r' || byte == '\n') {
+      SkipLineBreak();
+    } else if (byte != '/' || !SkipComment()) {
+      return byte == '\0' && dialect_.nul_ends_text ? kEndOfText : byte;
+    }
+  }
+  return kEndOfText;
+}
+
+bool JsonScanner::Accept(char punctuation) {
+  if (NextToken() != punctuation) return false;
+  ++pos_;
+  return true;
+}
+
+void JsonScanner::SkipLineBreak() {
+  if (At(pos_) == '\r' && At(pos_ + 1) == '\n') ++pos_;
+  last_line_break_ = pos_++;
+  ++line_;
+}
+
+// A comment that is never closed ends with the text.
+bool JsonScanner::SkipComment() {
+  constexpr size_t kMarkSize = 2;
+  const char kind = At(pos_ + 1);
+  if (kind == '/') {
+    pos_ = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+  } else if (kind == '*') {
+    const size_t close = text_.find("*/", pos_ + kMarkSize);
+    pos_ = close == text_.npos ? text_.size() : close + kMarkSize;
+  }
+  return kind == '/' || kind == '*';
+}
+
+// Words and numbers
+
+bool JsonScanner::ReadWord(std::string_view word) {
+  if (!text_.substr(pos_).starts_with(word)) return Fail(kErrorSyntax, pos_ + 1);
+  pos_ += word.size();
+  return true;
+}
+
+std::optional<std::string_view> JsonScanner::ReadNumber() {
+  const size_t start = pos_;
+  if (SkipNumber()) return text_.substr(start, pos_ - start);
+  error_ = ErrorHere(kErrorSyntax);
+  return std::nullopt;
+}
+
+bool JsonScanner::SkipNumber() {
+  if (At(pos_) == '-') ++pos_;
+  const size_t first_digit = pos_;
+  if (!SkipDigits() || (At(first_digit) == '0' && pos_ > first_digit + 1)) return false;
+
+  if (At(pos_) == '.') {
+    ++pos_;
+    if (!SkipDigits()) return false;
+  }
+  if (ToAsciiLower(At(pos_)) != 'e') return true;
+  ++pos_;
+  if (At(pos_) == '+' || At(pos_) == '-') ++pos_;
+  return SkipDigits();
+}
+
+// False if there is none.
+bool JsonScanner::SkipDigits() {
+  const size_t start = pos_;
+  while (IsAsciiDigit(At(pos_))) ++pos_;
+  return pos_ > start;
+}
+
+// Strings
+
+std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
+  size_t start = ++pos_;
+  if (start == text_.size()) {
+    Fail(kErrorSyntax, start);
+    return std::nullopt;
+  }
+  if (!SkipUnescapedText()) return std::nullopt;
+  if (At(pos_) == '"') return text_.substr(start, pos_++ - start);
+
+  buffer.assign(text_, start, pos_ - start);
+  while (At(pos_) == '\\') {
+    if (!ReadEscape(buffer)) return std::nullopt;
+    start = pos_;
+    if (!SkipUnescapedText()) return std::nullopt;
+    if (pos_ > start) buffer.append(text_, start, pos_ - start);
+  }
+  ++pos_;
+  return buffer;
+}
+
+// Moves to the next quote or backslash.
+bool JsonScanner::SkipUnescapedText() {
+  // A local position stays in a register.
+  for (size_t pos = pos_; pos < text_.size();) {
+    const char byte = text_[pos];
+    if (byte == '"' || byte == '\\') {
+      pos_ = pos;
+      return true;
+    }
+    if (IsAscii(byte) || !dialect_.checks_encoding) {
+      ++pos;
+    } else if (!IsValidCharacter(ReadUTF8CodePoint(text_, pos))) {
+      return Fail(kErrorUnsupportedEncoding, pos + 1);
+    }
+  }
+  return Fail(kErrorSyntax, text_.size() + 1);
+}
+
+bool JsonScanner::ReadEscape(std::string& out) {
+  const char letter = At(pos_ + 1);
+  if (letter == 'u') return ReadUnicodeEscape(out);
+  if (letter == 'x') return ReadHexEscape(out);
+
+  pos_ += kEscapeLead;
+  const std::optional<char> character = Unescaped(letter);
+  if (!character) return Fail(kErrorInvalidEscape, pos_);
+  out += *character;
+  return true;
+}
+
+bool JsonScanner::ReadHexEscape(std::string& out) {
+  pos_ += kEscapeLead;
+  if (pos_ == text_.size()) return Fail(kErrorInvalidEscape, pos_ + 1);
+  const std::optional<char> byte = ReadHexByte(text_.substr(pos_));
+  if (!byte) return Fail(kErrorInvalidEscape, pos_);
+  pos_ += kByteDigits;
+
+  if (dialect_.hex_escape_is_byte) {
+    out += *byte;
+  } else {
+    WriteUTF8CodePoint(static_cast<unsigned char>(*byte), std::back_inserter(out));
+  }
+  return true;
+}
+
+bool JsonScanner::ReadUnicodeEscape(std::string& out) {
+  const auto fail_at = [this](size_t offset) { return Fail(kErrorInvalidEscape, offset); };
+
+  std::optional<char32_t> code_point = UnitAt(pos_ + kEscapeLead);
+  if (!code_point) return fail_at(pos_ + kEscapeLead);
+  pos_ += kUnicodeEscapeSize;
+
+  if (IsSurrogate(*code_point)) {
+    // A pair that lacks only its last digit is blamed on the second escape's digits, below.
+    const bool is_cut_short = text_.size() - pos_ < kUnicodeEscapeSize - 1;
+    if (IsLowSurrogate(*code_point) || is_cut_short) return fail_at(pos_ - 1);
+    if (At(pos_) != '\\') return fail_at(pos_);
+    if (At(pos_ + 1) != 'u') return fail_at(pos_ + 1);
+
+    const std::optional<char32_t> low = UnitAt(pos_ + kEscapeLead);
+    if (!low) return fail_at(pos_ + kEscapeLead);
+    pos_ += kUnicodeEscapeSize;
+    if (!IsLowSurrogate(*low)) return fail_at(pos_ - 1);
+    code_point = CombineSurrogates(*code_point, *low);
+  }
+  WriteUTF8CodePoint(*code_point, std::back_inserter(out));
+  return true;
+}
+
+std::optional<char32_t> JsonScanner::UnitAt(size_t offset) const {
+  char32_t unit = 0;
+  for (size_t i = 0; i < kUnitDigits; ++i) {
+    const int digit = HexDigitValue(At(offset + i));
+    if (digit < 0) return std::nullopt;
+    unit = unit << 4 | digit;
+  }
+  return unit;
+}
+
+// Errors
+
+JsonError JsonScanner::ErrorAt(JSONReader::JsonParseError code, size_t column) const {
+  return {.code = code, .line = line_, .column = static_cast<int>(column - last_line_break_)};
+}
+
+bool JsonScanner::Fail(JSONReader::JsonParseError code, size_t column) {
+  error_ = ErrorAt(code, column);
+  return false;
+}
+
+}  // namespace qx::detail

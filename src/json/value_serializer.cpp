@@ -1,0 +1,7 @@
+#include "qxutil/json/value_serializer.h"
+
+namespace qx {
+
+ValueSerializer::~ValueSerializer() = default;
+
+}  // namespace qx

@@ -1,0 +1,139 @@
+// The base class and the kinds that hold no other values.
+
+#include "qxutil/json/values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "json/out_arguments.h"
+#include "qxutil/base/logging.h"
+#include "qxutil/strings/character_set.h"
+#include "qxutil/strings/utf_conversions.h"
+
+namespace qx {
+
+using detail::Deliver;
+
+// Value
+
+Value* Value::CreateNullValue() { return new Value(TYPE_NULL); }
+FundamentalValue* Value::CreateBooleanValue(bool value) { return new FundamentalValue(value); }
+FundamentalValue* Value::CreateIntegerValue(int value) { return new FundamentalValue(value); }
+FundamentalValue* Value::CreateDoubleValue(double value) { return new FundamentalValue(value); }
+StringValue* Value::CreateStringValue(const std::string& text) { return new StringValue(text); }
+StringValue* Value::CreateStringValue(const string16& text) { return new StringValue(text); }
+
+bool Value::Equals(const Value* a, const Value* b) { return a && b ? a->Equals(b) : a == b; }
+
+Value::~Value() = default;
+
+bool Value::GetAsBoolean(bool*) const { return false; }
+bool Value::GetAsInteger(int*) const { return false; }
+bool Value::GetAsDouble(double*) const { return false; }
+bool Value::GetAsString(string16*) const { return false; }
+bool Value::GetAsString(std::string*) const { return false; }
+bool Value::GetAsList(ListValue**) { return false; }
+bool Value::GetAsList(const ListValue**) const { return false; }
+bool Value::GetAsDictionary(DictionaryValue**) { return false; }
+bool Value::GetAsDictionary(const DictionaryValue**) const { return false; }
+
+Value* Value::DeepCopy() const {
+  DCHECK(IsType(TYPE_NULL));
+  return CreateNullValue();
+}
+
+bool Value::Equals(const Value* other) const {
+  DCHECK(IsType(TYPE_NULL));
+  return other->IsType(TYPE_NULL);
+}
+
+// FundamentalValue
+
+FundamentalValue::FundamentalValue(bool value) : Value(TYPE_BOOLEAN), boolean_value_(value) {}
+
+FundamentalValue::FundamentalValue(int value) : Value(TYPE_INTEGER), integer_value_(value) {}
+
+FundamentalValue::FundamentalValue(double value) : Value(TYPE_DOUBLE), double_value_(value) {
+  if (std::isfinite(value)) return;
+  NOTREACHED() << "Non-finite (i.e. NaN or positive/negative infinity) "
+                  "values cannot be represented in JSON";
+  double_value_ = 0.0;
+}
+
+bool FundamentalValue::GetAsBoolean(bool* out) const {
+  return IsType(TYPE_BOOLEAN) && Deliver(boolean_value_, out);
+}
+
+bool FundamentalValue::GetAsInteger(int* out) const {
+  return IsType(TYPE_INTEGER) && Deliver(integer_value_, out);
+}
+
+bool FundamentalValue::GetAsDouble(double* out) const {
+  if (IsType(TYPE_INTEGER)) return Deliver(integer_value_, out);
+  return IsType(TYPE_DOUBLE) && Deliver(double_value_, out);
+}
+
+FundamentalValue* FundamentalValue::DeepCopy() const {
+  if (IsType(TYPE_BOOLEAN)) return CreateBooleanValue(boolean_value_);
+  if (IsType(TYPE_INTEGER)) return CreateIntegerValue(integer_value_);
+  return CreateDoubleValue(double_value_);
+}
+
+bool FundamentalValue::Equals(const Value* other) const {
+  if (!other->IsType(GetType())) return false;
+  if (bool theirs; other->GetAsBoolean(&theirs)) return theirs == boolean_value_;
+  // Every int is exact as a double.
+  double ours, theirs;
+  return GetAsDouble(&ours) && other->GetAsDouble(&theirs) && ours == theirs;
+}
+
+// StringValue
+
+StringValue::StringValue(std::string in_value) : Value(TYPE_STRING), value_(std::move(in_value)) {
+  DCHECK_AS(IsStringUTF8(value_), "IsStringUTF8(in_value)");
+}
+
+StringValue::StringValue(const string16& text) : Value(TYPE_STRING), value_(UTF16ToUTF8(text)) {}
+
+bool StringValue::GetAsString(string16* out) const {
+  if (out) *out = UTF8ToUTF16(value_);
+  return true;
+}
+
+bool StringValue::GetAsString(std::string* out) const { return Deliver(value_, out); }
+
+StringValue* StringValue::DeepCopy() const { return CreateStringValue(value_); }
+
+bool StringValue::Equals(const Value* other) const {
+  std::string theirs;
+  return other->IsType(TYPE_STRING) && other->GetAsString(&theirs) && theirs == value_;
+}
+
+// BinaryValue
+
+BinaryValue* BinaryValue::Create(char* buffer, size_t size) {
+  std::unique_ptr<char[]> owned(buffer);
+  return owned ? new BinaryValue(std::move(owned), size) : nullptr;
+}
+
+BinaryValue* BinaryValue::CreateWithCopiedBuffer(const char* buffer, size_t size) {
+  if (!buffer) return nullptr;
+  auto copy = std::make_unique_for_overwrite<char[]>(size);
+  std::copy_n(buffer, size, copy.get());
+  return new BinaryValue(std::move(copy), size);
+}
+
+BinaryValue::BinaryValue(std::unique_ptr<char[]> buffer, size_t size)
+    : Value(TYPE_BINARY), buffer_(std::move(buffer)), size_(size) {}
+
+BinaryValue* BinaryValue::DeepCopy() const { return CreateWithCopiedBuffer(GetBuffer(), size_); }
+
+bool BinaryValue::Equals(const Value* other) const {
+  if (!other->IsType(TYPE_BINARY)) return false;
+  const auto& theirs = static_cast<const BinaryValue&>(*other);
+  return std::string_view(GetBuffer(), size_) == std::string_view(theirs.GetBuffer(), theirs.size_);
+}
+
+}  // namespace qx
