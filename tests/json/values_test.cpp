@@ -1,0 +1,315 @@
+#include "qxutil/json/values.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/log_capture.h"
+#include "trees.h"
+
+namespace {
+
+using namespace std::string_literals;
+using qx::DictionaryValue;
+using qx::ListValue;
+using qx::Value;
+using qxtest::NewBinary;
+using qxtest::OwnedValue;
+using qxtest::Text;
+using qxtest::Tree;
+
+// The integer 7, counted in `alive` for as long as it exists.
+class Counted : public qx::FundamentalValue {
+ public:
+  explicit Counted(int& alive) : FundamentalValue(7), alive_(++alive) {}
+  ~Counted() override { --alive_; }
+
+ private:
+  int& alive_;
+};
+
+// One value of each kind, and pairs that differ as little as they can.
+std::unique_ptr<ListValue> DistinctValues() {
+  auto values = Tree<ListValue>(R"([null, true, false, 0, 1, 1.0, 1.5, "", "1", "1\u0000",
+      [], [1], [1, 2], [2, 1], {}, {"a": 1}, {"b": 1}, {"a": 1.0}, {"a": 1, "b": 1},
+      {"a.b": 1}, {"a": {"b": 1}}])");
+  for (const char* bytes : {"", "1", "2", "12"}) values->Append(NewBinary(bytes));
+  return values;
+}
+
+TEST(Value, EqualsOnlyItsOwnCopy) {
+  const auto values = DistinctValues();
+  const std::unique_ptr<ListValue> copies(values->DeepCopy());
+  for (size_t i = 0; i < values->GetSize(); ++i) {
+    for (size_t j = 0; j < values->GetSize(); ++j) {
+      EXPECT_EQ(Value::Equals(values->begin()[i], copies->begin()[j]), i == j) << i << ", " << j;
+    }
+    EXPECT_NE(values->begin()[i], copies->begin()[i]);
+  }
+  EXPECT_TRUE(Value::Equals(nullptr, nullptr));
+  EXPECT_FALSE(Value::Equals(values.get(), nullptr));
+  EXPECT_FALSE(Value::Equals(nullptr, values.get()));
+}
+
+TEST(Value, GettersMatchTheTypeExceptThatAnIntegerIsADoubleToo) {
+  const auto values = DistinctValues();
+  for (size_t i = 0; i < values->GetSize(); ++i) {
+    SCOPED_TRACE(i);
+    const Value::Type type = values->begin()[i]->GetType();
+    std::string text = "kept";
+    qx::BinaryValue* binary = nullptr;
+    const ListValue* list = nullptr;
+    DictionaryValue* dictionary = nullptr;
+    EXPECT_EQ(values->GetBoolean(i, nullptr), type == Value::TYPE_BOOLEAN);
+    EXPECT_EQ(values->GetInteger(i, nullptr), type == Value::TYPE_INTEGER);
+    EXPECT_EQ(values->GetDouble(i, nullptr),
+              type == Value::TYPE_DOUBLE || type == Value::TYPE_INTEGER);
+    EXPECT_EQ(values->GetString(i, &text), type == Value::TYPE_STRING);
+    EXPECT_EQ(text != "kept", type == Value::TYPE_STRING);
+    EXPECT_EQ(values->GetBinary(i, &binary), type == Value::TYPE_BINARY);
+    EXPECT_EQ(values->GetList(i, &list), type == Value::TYPE_LIST);
+    EXPECT_EQ(values->GetDictionary(i, &dictionary), type == Value::TYPE_DICTIONARY);
+    EXPECT_EQ(binary || list || dictionary, type >= Value::TYPE_BINARY);
+  }
+  EXPECT_FALSE(values->Get(values->GetSize(), nullptr));
+}
+
+TEST(Value, NonFiniteDoubleBecomesZero) {
+  using Limits = std::numeric_limits<double>;
+  qxtest::LogCapture log;
+  for (const double number : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
+    EXPECT_EQ(Text(qx::FundamentalValue(number)), "0.0");
+    EXPECT_EQ(log.TakeMessages(),
+              "Check failed: false. Non-finite (i.e. NaN or positive/negative infinity) values "
+              "cannot be represented in JSON");
+  }
+}
+
+TEST(Value, BinaryTakesOverOrCopiesItsBuffer) {
+  char* const buffer = new char[3]{'a', '\0', 'b'};
+  const std::unique_ptr<qx::BinaryValue> owner(qx::BinaryValue::Create(buffer, 3));
+  const std::unique_ptr<qx::BinaryValue> copy(qx::BinaryValue::CreateWithCopiedBuffer(buffer, 3));
+  buffer[0] = 'z';
+  EXPECT_EQ(owner->GetBuffer(), buffer);
+  EXPECT_EQ(std::string(copy->GetBuffer(), copy->GetSize()), "a\0b"s);
+  EXPECT_EQ(qx::BinaryValue::Create(nullptr, 3), nullptr);
+  EXPECT_EQ(qx::BinaryValue::CreateWithCopiedBuffer(nullptr, 0), nullptr);
+}
+
+TEST(Dictionary, DottedSetBuildsThePathThatGetAndRemoveFollow) {
+  const struct {
+    const char *before, *path, *after_set, *after_remove;
+  } kCases[] = {
+      {"{}", "a.b.c", R"({"a":{"b":{"c":1}}})", R"({"a":{"b":{}}})"},
+      {R"({"a":{"x":2}})", "a.b", R"({"a":{"b":1,"x":2}})", R"({"a":{"x":2}})"},
+      {R"({"a":[2]})", "a.b", R"({"a":{"b":1}})", R"({"a":{}})"},
+      {R"({"a.b":2})", "a.b", R"({"a":{"b":1},"a.b":2})", R"({"a":{},"a.b":2})"},
+      {"{}", "", R"({"":1})", "{}"},
+      {"{}", ".a..", R"({"":{"a":{"":{"":1}}}})", R"({"":{"a":{"":{}}}})"},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.before + " "s + row.path);
+    const auto dictionary = Tree<DictionaryValue>(row.before);
+    int number = 0;
+    EXPECT_FALSE(dictionary->GetInteger(row.path, &number));
+    EXPECT_FALSE(dictionary->Remove(row.path, nullptr));
+    EXPECT_EQ(Text(*dictionary), row.before);
+
+    dictionary->SetInteger(row.path, 1);
+    EXPECT_EQ(Text(*dictionary), row.after_set);
+    EXPECT_TRUE(dictionary->GetInteger(row.path, &number));
+    EXPECT_EQ(number, 1);
+    EXPECT_TRUE(dictionary->Remove(row.path, nullptr));
+    EXPECT_EQ(Text(*dictionary), row.after_remove);
+  }
+}
+
+TEST(Dictionary, TypedAccessorsTellAPathFromAKey) {
+  DictionaryValue root;
+  root.SetBoolean("p.b", true);
+  root.SetDouble("p.d", 0.5);
+  root.SetString("p.n", "中");
+  root.SetString("p.w", L"文");
+  root.Set("p.l", new ListValue);
+  root.SetBooleanWithoutPathExpansion("k.b", false);
+  root.SetIntegerWithoutPathExpansion("k.i", 7);
+  root.SetDoubleWithoutPathExpansion("k.d", 1.5);
+  root.SetStringWithoutPathExpansion("k.n", "n");
+  root.SetStringWithoutPathExpansion("k.w", L"w");
+  root.SetWithoutPathExpansion("k.l", new ListValue);
+  root.SetWithoutPathExpansion("k.o", new DictionaryValue);
+  EXPECT_EQ(Text(root), Text(*Tree(R"({"p": {"b": true, "d": 0.5, "n": "中", "w": "文", "l": []},
+      "k.b": false, "k.i": 7, "k.d": 1.5, "k.n": "n", "k.w": "w", "k.l": [], "k.o": {}})")));
+
+  std::string narrow;
+  std::wstring wide;
+  double number = 0;
+  ListValue* list;
+  DictionaryValue* dictionary;
+  EXPECT_TRUE(root.GetString("p.w", &narrow) && narrow == "文");
+  EXPECT_TRUE(root.GetString("p.n", &wide) && wide == L"中");
+  EXPECT_TRUE(root.GetStringWithoutPathExpansion("k.w", &narrow) && narrow == "w");
+  EXPECT_TRUE(root.GetStringWithoutPathExpansion("k.n", &wide) && wide == L"n");
+  EXPECT_TRUE(root.GetDoubleWithoutPathExpansion("k.i", &number) && number == 7.0);
+  EXPECT_TRUE(root.GetList("p.l", &list) && root.GetListWithoutPathExpansion("k.l", &list));
+  EXPECT_TRUE(root.GetDictionaryWithoutPathExpansion("k.o", &dictionary));
+  EXPECT_FALSE(root.GetList("k.l", &list) || root.GetListWithoutPathExpansion("p.l", &list));
+  EXPECT_TRUE(root.HasKey("k.b"));
+  EXPECT_FALSE(root.HasKey("p.b"));
+
+  root.SetString("plain", "text");
+  EXPECT_TRUE(root.GetStringASCII("plain", &narrow));
+  EXPECT_FALSE(root.GetStringASCII("p.n", &narrow));
+  EXPECT_EQ(narrow, "text");
+}
+
+TEST(Dictionary, KeysComeInTheOrderOfTheirUnsignedBytes) {
+  const auto dictionary = Tree<DictionaryValue>(R"({"é": 0, "ab": 0, "a": 0, "Z": 0, "": 0})");
+  std::vector<std::string> keys;
+  for (auto key = dictionary->begin_keys(); key != dictionary->end_keys(); ++key) {
+    keys.push_back(*key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"", "Z", "a", "ab", "é"}));
+}
+
+TEST(Dictionary, MergeJoinsDictionariesAndReplacesAllElse) {
+  const auto target = Tree<DictionaryValue>(R"({"a":{"x":1,"y":1},"b":{"x":1},"c":1,"l":[1]})");
+  const std::string kSource = R"({"a":{"y":2},"a.z":2,"b":2,"c":{"x":2},"l":[2]})";
+  const auto source = Tree<DictionaryValue>(kSource);
+  target->MergeDictionary(source.get());
+  EXPECT_EQ(Text(*target), R"({"a":{"x":1,"y":2},"a.z":2,"b":2,"c":{"x":2},"l":[2]})");
+  EXPECT_EQ(Text(*source), kSource);
+}
+
+TEST(Dictionary, MergesAChildThatTheMergeReplaces) {
+  const auto root = Tree<DictionaryValue>(R"({"a": {"a": 1, "b": 2}})");
+  const DictionaryValue* child = nullptr;
+  ASSERT_TRUE(root->GetDictionary("a", &child));
+  root->MergeDictionary(child);
+  EXPECT_EQ(Text(*root), R"({"a":1,"b":2})");
+}
+
+TEST(Dictionary, PrunedCopyDropsContainersWithoutContent) {
+  const auto pruned = [](const char* json) {
+    return qxtest::Outcome(Tree<DictionaryValue>(json)->DeepCopyWithoutEmptyChildren());
+  };
+  EXPECT_EQ(pruned(R"({"a": {}, "b": [[], {"x": []}], "c.d": [[], null, {"x": "", "y": {}}]})"),
+            R"({"c.d":[null,{"x":""}]})");
+  EXPECT_EQ(pruned(R"({"a": {}})"), "{}");
+}
+
+TEST(Dictionary, DeletesWhatItHoldsUnlessTheCallerTakesIt) {
+  int alive = 0;
+  Value* taken = nullptr;
+  {
+    DictionaryValue dictionary, other;
+    for (const char* path : {"a", "a", "a.b", "c.d", "e", "f"}) {
+      dictionary.Set(path, new Counted(alive));
+    }
+    EXPECT_EQ(alive, 4);
+    EXPECT_TRUE(dictionary.Remove("a.b", &taken));
+    EXPECT_TRUE(dictionary.Remove("e", nullptr));
+    dictionary.Swap(&other);
+    EXPECT_TRUE(dictionary.empty());
+    EXPECT_EQ(Text(other), R"({"a":{},"c":{"d":7},"f":7})");
+    EXPECT_EQ(alive, 3);
+  }
+  EXPECT_EQ(alive, 1);
+  delete taken;
+}
+
+TEST(List, StoresAtAnyIndexAndPadsWithNulls) {
+  ListValue list;
+  EXPECT_TRUE(list.Set(2, Value::CreateIntegerValue(1)));
+  EXPECT_TRUE(list.Set(0, Value::CreateIntegerValue(2)));
+  EXPECT_TRUE(list.Insert(1, Value::CreateIntegerValue(3)));
+  EXPECT_TRUE(list.Insert(4, Value::CreateIntegerValue(4)));
+  list.AppendBoolean(true);
+  list.AppendDouble(1);
+  list.AppendStrings(std::vector<std::string>{"a", "b"});
+  list.AppendStrings(std::vector<std::wstring>{L"c"});
+  EXPECT_EQ(Text(list), R"([2,3,null,1,4,true,1.0,"a","b","c"])");
+}
+
+TEST(List, FindsAndRemovesTheFirstEqualElement) {
+  const auto list = Tree<ListValue>("[1.0, 1, 2, 1]");
+  const qx::FundamentalValue one(1), three(3);
+  size_t index = 0;
+  EXPECT_EQ(list->Find(one) - list->begin(), 1);
+  EXPECT_EQ(list->Find(three), list->end());
+  EXPECT_TRUE(list->Remove(one, &index));
+  EXPECT_FALSE(list->Remove(three, &index));
+  EXPECT_EQ(index, 1u);
+  EXPECT_EQ(Text(*list), "[1.0,2,1]");
+}
+
+TEST(List, DeletesWhatItHoldsUnlessTheCallerTakesIt) {
+  int alive = 0;
+  Value* taken = nullptr;
+  {
+    ListValue list, other;
+    Counted refused(alive);
+    EXPECT_FALSE(list.Insert(1, &refused));
+    EXPECT_TRUE(list.AppendIfNotPresent(new Counted(alive)));
+    EXPECT_FALSE(list.AppendIfNotPresent(new Counted(alive)));
+    for (const size_t index : {0, 1, 2}) list.Set(index, new Counted(alive));
+    EXPECT_EQ(alive, 4);
+    EXPECT_FALSE(list.Remove(3, &taken));
+    EXPECT_TRUE(list.Remove(2, &taken));
+    list.Erase(list.begin(), nullptr);
+    list.Swap(&other);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(Text(other), "[7]");
+    EXPECT_EQ(alive, 3);
+  }
+  EXPECT_EQ(alive, 1);
+  delete taken;
+}
+
+TEST(Containers, StoringTheValueThatIsAlreadyThereKeepsIt) {
+  qxtest::LogCapture log;
+  int alive = 0;
+  DictionaryValue dictionary;
+  Value* const entry = new Counted(alive);
+  dictionary.Set("a.b", entry);
+  dictionary.Set("a.b", entry);
+  EXPECT_TRUE(log.TakeMessages().starts_with("Check failed: ins_res.first->second != in_value ("));
+
+  ListValue list;
+  Value* const element = new Counted(alive);
+  list.Append(element);
+  EXPECT_TRUE(list.Set(0, element));
+  EXPECT_FALSE(list.AppendIfNotPresent(element));
+  EXPECT_EQ(log.TakeMessages(), "Check failed: list_[index] != in_value. ");
+  EXPECT_EQ(alive, 2);
+}
+
+TEST(Containers, NeverHoldANullPointer) {
+  const auto dictionary = Tree<DictionaryValue>(R"({"a":1})");
+  dictionary->Set("a.b", nullptr);
+  dictionary->SetWithoutPathExpansion("a", nullptr);
+  EXPECT_EQ(Text(*dictionary), R"({"a":1})");
+
+  ListValue list;
+  list.Append(nullptr);
+  EXPECT_FALSE(list.Set(2, nullptr));
+  EXPECT_FALSE(list.Insert(0, nullptr));
+  EXPECT_FALSE(list.AppendIfNotPresent(nullptr));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(Containers, ReportTextThatIsNotUTF8AndStoreItAnyway) {
+  qxtest::LogCapture log;
+  DictionaryValue dictionary;
+  dictionary.SetString("\xFF", "\xFE");
+  EXPECT_EQ(log.TakeMessages(),
+            "Check failed: IsStringUTF8(in_value). \nCheck failed: IsStringUTF8(path). ");
+  std::string text;
+  EXPECT_TRUE(dictionary.GetStringWithoutPathExpansion("\xFF", &text));
+  EXPECT_EQ(text, "\xFE");
+  EXPECT_EQ(log.TakeMessages(), "Check failed: IsStringUTF8(key). ");
+}
+
+}  // namespace
