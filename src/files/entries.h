@@ -1,6 +1,6 @@
 #pragma once
 
-// Questions about one entry of the file system, and making one.
+// Questions about one entry of the file system, and making and removing one.
 
 #include <string>
 #include <string_view>
@@ -46,6 +46,9 @@ bool MakeFolder(const std::wstring& path);
 
 /// The same after making its missing parents, which only '\' separates. False for the empty path.
 bool MakeFolderChain(std::wstring_view path);
+
+/// Removes an empty folder, or a folder link without touching what it points to.
+bool RemoveFolder(const std::wstring& path);
 
 /// Makes an empty file. True also if a file is there already, which is left as it is.
 bool MakeFileIfMissing(const std::wstring& path);

@@ -24,7 +24,7 @@ bool DeleteEntry(const std::wstring& path, bool recursive) {
   if (!detail::IsFolder(path)) {
     if (::DeleteFileW(path.c_str())) return true;
   } else if (!recursive) {
-    return ::RemoveDirectoryW(path.c_str());
+    return detail::RemoveFolder(path);
   }
   return detail::DeleteWithShell(path, detail::Disposal::kPermanent);
 }

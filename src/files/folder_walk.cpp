@@ -83,8 +83,9 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
 bool RemoveContents(const std::wstring& folder) {
   bool all_removed = true;
   const auto remove = [&](const FolderEntry& entry) {
-    const wchar_t* const path = entry.path.c_str();
-    if (!(entry.is_folder ? ::RemoveDirectoryW(path) : ::DeleteFileW(path))) all_removed = false;
+    const bool removed =
+        entry.is_folder ? RemoveFolder(entry.path) : ::DeleteFileW(entry.path.c_str());
+    all_removed = all_removed && removed;
     return true;
   };
   return WalkFolder(folder, WalkOrder::kContentsFirst, remove) && all_removed;
@@ -92,7 +93,7 @@ bool RemoveContents(const std::wstring& folder) {
 
 bool RemoveTree(const std::wstring& folder) {
   if (!IsFolderLink(folder)) RemoveContents(folder);
-  return ::RemoveDirectoryW(folder.c_str());
+  return RemoveFolder(folder);
 }
 
 }  // namespace qx::detail

@@ -88,7 +88,7 @@ int QXFile::RemoveFile(const std::wstring& path, bool recursive) {
   // A bare drive is both what "C:\" simplifies to and that drive's current folder.
   if (detail::IsBareDrive(entry)) return kFailure;
   if (!detail::IsFolder(entry)) return ResultCode(::DeleteFileW(entry.c_str()));
-  if (!recursive) return ResultCode(::RemoveDirectoryW(entry.c_str()));
+  if (!recursive) return ResultCode(detail::RemoveFolder(entry));
   return ResultCode(entry == L"\\" ? detail::RemoveContents(entry) : detail::RemoveTree(entry));
 }
 

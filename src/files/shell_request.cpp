@@ -46,7 +46,7 @@ bool RunRequest(UINT operation, const std::wstring& from, const std::wstring& to
 bool RemoveLinksBelow(const std::wstring& folder) {
   bool all_removed = true;
   WalkFolder(folder, WalkOrder::kFolderFirst, [&](const FolderEntry& entry) {
-    all_removed = !entry.is_folder_link || ::RemoveDirectoryW(entry.path.c_str());
+    all_removed = !entry.is_folder_link || RemoveFolder(entry.path);
     return all_removed;
   });
   return all_removed;
@@ -71,7 +71,7 @@ bool DeleteWithShell(const std::wstring& path, Disposal disposal) {
   const std::wstring full = ShellPath(path);
   if (full.empty() || ::PathIsRootW(full.c_str())) return Refuse(ERROR_INVALID_NAME);
   if (IsMissing(full)) return true;
-  if (IsFolderLink(full)) return ::RemoveDirectoryW(full.c_str());
+  if (IsFolderLink(full)) return RemoveFolder(full);
   if (IsFolder(full) && !RemoveLinksBelow(full)) return false;
 
   const FILEOP_FLAGS flags = disposal == Disposal::kRecycle ? FOF_ALLOWUNDO : 0;
