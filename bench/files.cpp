@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <string>
+
+#include "qxutil/base/scoped_resource.h"
+#include "qxutil/files/file_enumerator.h"
+#include "qxutil/files/file_path.h"
+#include "qxutil/files/file_util.h"
+#include "support/comparison.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qx::file_util::FileEnumerator;
+
+constexpr wchar_t kPath[] = LR"(C:\Users\张三\AppData\Roaming\Demo\data\quotes.dat)";
+constexpr int kFileCount = 10'000;
+constexpr size_t kLargeFileSize = 64 * 1024 * 1024;
+
+template <class Path, class Operation>
+qxbench::Comparison::Body OnPath(Operation operation) {
+  return [operation](benchmark::State& state) {
+    const Path path(kPath);
+    const Path name(L"index.cfg");
+    for (auto _ : state) benchmark::DoNotOptimize(operation(path, name));
+  };
+}
+
+const qxbench::Comparison kAppend(
+    "files/append", 1.0,
+    OnPath<qx::FilePath>([](auto& path, auto& name) { return path.Append(name); }),
+    OnPath<fs::path>([](auto& path, auto& name) { return path / name; }));
+const qxbench::Comparison kDirName(
+    "files/dir_name", 1.0, OnPath<qx::FilePath>([](auto& path, auto&) { return path.DirName(); }),
+    OnPath<fs::path>([](auto& path, auto&) { return path.parent_path(); }));
+const qxbench::Comparison kExtension(
+    "files/extension", 1.0,
+    OnPath<qx::FilePath>([](auto& path, auto&) { return path.Extension(); }),
+    OnPath<fs::path>([](auto& path, auto&) { return path.extension(); }));
+
+const fs::path& FolderOfManyFiles() {
+  static const qxtest::TempFolder folder;
+  if (!fs::exists(folder / "0.dat")) {
+    for (int i = 0; i < kFileCount; ++i) {
+      qxtest::WriteBytes(folder / (std::to_string(i) + ".dat"), "");
+    }
+  }
+  return folder.path();
+}
+
+void EnumerateOurs(benchmark::State& state) {
+  const qx::FilePath folder(FolderOfManyFiles());
+  for (auto _ : state) {
+    FileEnumerator files(folder, /*recursive=*/false, FileEnumerator::FILES);
+    while (!files.Next().empty()) continue;
+  }
+}
+
+void EnumerateBare(benchmark::State& state) {
+  const fs::path pattern = FolderOfManyFiles() / "*";
+  for (auto _ : state) {
+    WIN32_FIND_DATAW record;
+    const qx::ScopedFindHandle search(::FindFirstFileW(pattern.c_str(), &record));
+    while (::FindNextFileW(search.Get(), &record)) continue;
+  }
+}
+
+const qxbench::Comparison kEnumerate("files/enumerate", 1.2, EnumerateOurs, EnumerateBare);
+
+fs::path LargeFile() {
+  static const qxtest::TempFolder folder;
+  const fs::path file = folder / "large.dat";
+  if (!fs::exists(file)) qxtest::WriteBytes(file, std::string(kLargeFileSize, 'x'));
+  return file;
+}
+
+void ReadOurs(benchmark::State& state) {
+  const qx::FilePath path(LargeFile());
+  for (auto _ : state) {
+    std::string contents;
+    if (!qx::file_util::ReadFileToString(path, &contents)) state.SkipWithError("cannot read");
+  }
+}
+
+void ReadInOneCall(benchmark::State& state) {
+  const fs::path path = LargeFile();
+  for (auto _ : state) {
+    const qx::ScopedKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    DWORD size = ::GetFileSize(file.Get(), nullptr);
+    std::string contents(size, '\0');
+    if (!::ReadFile(file.Get(), contents.data(), size, &size, nullptr)) {
+      state.SkipWithError("cannot read");
+    }
+  }
+}
+
+const qxbench::Comparison kRead("files/read_to_string", 1.3, ReadOurs, ReadInOneCall);
+
+}  // namespace

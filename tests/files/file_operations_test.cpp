@@ -1,0 +1,191 @@
+#include <cstdlib>
+#include <memory>
+#include <regex>
+
+#include "file_fixture.h"
+#include "qxutil/files/file_util.h"
+
+namespace qx::file_util {
+namespace {
+
+class FileOperations : public FilesTest {
+ protected:
+  FileOperations() { WriteTree(L"源", SampleTree()); }
+};
+
+TEST_F(FileOperations, CreateDirectoryMakesEveryLevelUnlessAFileIsInTheWay) {
+  EXPECT_TRUE(CreateDirectoryW(Path(L"a/한\\\\c\\")));
+  EXPECT_TRUE(Exists(L"a\\한\\c"));
+  EXPECT_TRUE(CreateDirectoryW(Path(L"a")));
+  EXPECT_FALSE(CreateDirectoryW(Path(L"源\\说明.txt")));
+  EXPECT_FALSE(CreateDirectoryW(Path(L"源\\说明.txt\\sub")));
+  EXPECT_FALSE(CreateDirectoryW(FilePath(L"Q:\\a")));
+  EXPECT_FALSE(CreateDirectoryW(FilePath()));
+}
+
+TEST_F(FileOperations, DeleteTakesATreeOnlyWhenRecursive) {
+  EXPECT_FALSE(Delete(Path(L"源"), false));
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+  EXPECT_TRUE(Delete(Path(L"源\\empty"), false));
+  EXPECT_TRUE(Delete(Path(L"源\\한글😀.bin"), false));
+  EXPECT_TRUE(Delete(Path(L"源/"), true));
+  EXPECT_EQ(ReadTree(), Tree());
+  EXPECT_TRUE(Delete(Path(L"源"), true));
+  EXPECT_TRUE(Delete(Path(L"源\\*"), false));
+}
+
+TEST_F(FileOperations, DeleteExpandsWildcards) {
+  WriteTree(L"w", {{L"a.tmp", ""}, {L"b.txt", ""}, {L"c.tmp\\d.tmp", ""}});
+  EXPECT_TRUE(Delete(Path(L"w\\*.tmp"), false));
+  EXPECT_EQ(ReadTree(L"w"), (Tree{{L"b.txt", ""}, {L"c.tmp\\", ""}, {L"c.tmp\\d.tmp", ""}}));
+  EXPECT_TRUE(Delete(Path(L"w\\*.tmp"), true));
+  EXPECT_EQ(ReadTree(L"w"), (Tree{{L"b.txt", ""}}));
+}
+
+TEST_F(FileOperations, DeleteFailsWhileSomethingStays) {
+  const ScopedKernelHandle held = Hold(L"源\\誠實\\数据.dat");
+  EXPECT_FALSE(Delete(Path(L"源\\誠實\\数据.dat"), false));
+  EXPECT_FALSE(Delete(Path(L"源\\*"), true));
+  EXPECT_FALSE(Delete(Path(L"源"), true));
+}
+
+TEST_F(FileOperations, DeleteRefusesWhatWouldNameAnotherEntry) {
+  EXPECT_FALSE(Delete(FilePath(Text(L"源") + L'\0' + L"x"), true));
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+
+  std::wstring longest = Text(L"x");
+  longest.resize(MAX_PATH - 1, L'x');
+  EXPECT_TRUE(Delete(FilePath(longest), false));
+  EXPECT_FALSE(Delete(FilePath(longest + L'x'), false));
+}
+
+TEST_F(FileOperations, DeleteLeavesALinksTargetAlone) {
+  Write(L"tree\\sub\\file");
+  LinkFolder(L"tree\\sub\\link", L"源");
+  LinkFolder(L"link", L"源");
+  LinkFolder(L"link to empty", L"源\\empty");
+  for (const wchar_t* name : {L"tree", L"link\\", L"link to empty"}) {
+    for (const bool recursive : {false, true}) {
+      const bool deleted = Delete(Path(name), recursive);
+      EXPECT_NE(deleted, Exists(name)) << name;
+    }
+  }
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(FileOperations, CopyDirectoryMakesTheCopyOrGoesIntoAnExistingFolder) {
+  EXPECT_TRUE(CopyDirectory(Path(L"源/"), Path(L"副本"), true));
+  EXPECT_EQ(ReadTree(L"副本"), SampleTree());
+
+  Write(L"into\\源\\说明.txt", "older");
+  EXPECT_TRUE(CopyDirectory(Path(L"源"), Path(L"into"), true));
+  EXPECT_EQ(ReadTree(L"into\\源"), SampleTree());
+
+  EXPECT_TRUE(CopyDirectory(Path(L"源\\*"), Path(L"matches"), true));
+  EXPECT_EQ(ReadTree(L"matches"), SampleTree());
+
+  EXPECT_TRUE(CopyDirectory(Path(L"源\\empty"), Path(L"deep\\er"), true));
+  EXPECT_TRUE(DirectoryExists(Path(L"deep\\er")));
+  EXPECT_FALSE(CopyDirectory(Path(L"missing"), Path(L"nothing"), true));
+}
+
+TEST_F(FileOperations, CopyDirectoryWithoutRecursionTakesTheFilesOnly) {
+  EXPECT_TRUE(CopyDirectory(Path(L"源\\誠實"), Path(L"a\\b"), false));
+  EXPECT_EQ(ReadTree(L"a\\b"), (Tree{{L"数据.dat", "data"}}));
+  EXPECT_FALSE(CopyDirectory(Path(L"源\\誠實"), Path(L"源\\说明.txt"), false));
+  EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(L"源"), false));
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(FileOperations, NothingIsCopiedOrMovedOntoOrIntoItself) {
+  LinkFolder(L"alias", L"源");
+  for (const wchar_t* to :
+       {L"", L"源\\new", L"源\\誠實", L"源\\empty\\..\\new\\er", L"alias\\new"}) {
+    SCOPED_TRACE(testing::PrintToString(to));
+    EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(to), true));
+    EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), Path(to)));
+    EXPECT_FALSE(Move(Path(L"源"), Path(to)));
+  }
+  EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), Path(L"源")));
+  EXPECT_FALSE(CopyFileW(Path(L"源\\说明.txt"), Path(L"alias\\说明.txt")));
+  EXPECT_FALSE(CopyFileW(Path(L"源\\说明.txt"), FilePath(kFullDevice)));
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
+  EXPECT_TRUE(Move(Path(L"源"), Path(L"한")));
+  Write(L"into\\kept");
+  EXPECT_TRUE(Move(Path(L"한"), Path(L"into")));
+  EXPECT_EQ(ReadTree(L"into\\한"), SampleTree());
+  EXPECT_FALSE(Exists(L"源") || Exists(L"한"));
+
+  EXPECT_FALSE(Move(Path(L"missing"), Path(L"other")));
+  EXPECT_EQ(::GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});
+}
+
+TEST_F(FileOperations, MoveKeepsTheSourceWhenTheCopyIsIncomplete) {
+  Write(L"into\\源\\誠實\\数据.dat", "DATA");
+  const ScopedKernelHandle readers_only(::CreateFileW(Text(L"into\\源\\誠實\\数据.dat").c_str(),
+                                                      GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                      OPEN_EXISTING, 0, nullptr));
+  EXPECT_FALSE(Move(Path(L"源"), Path(L"into")));
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(FileOperations, FilesReplaceTheirDestination) {
+  WriteTree(L"f", {{L"1", "one"}, {L"2", "two"}, {L"3", "three"}, {L"4", "four"}});
+  EXPECT_TRUE(CopyFileW(Path(L"f\\1"), Path(L"f\\2")));
+  EXPECT_TRUE(Move(Path(L"f\\2"), Path(L"f\\3")));
+  EXPECT_TRUE(ReplaceFileW(Path(L"f\\3"), Path(L"f\\4")));
+  EXPECT_TRUE(ReplaceFileW(Path(L"f\\4"), Path(L"f\\한")));
+  EXPECT_FALSE(ReplaceFileW(Path(L"f\\missing"), Path(L"f\\1")));
+  EXPECT_EQ(ReadTree(L"f"), (Tree{{L"1", "one"}, {L"한", "one"}}));
+}
+
+using TemporaryFiles = FilesTest;
+
+TEST_F(TemporaryFiles, AreMadeInTheTemporaryFolder) {
+  ::SetEnvironmentVariableW(L"TMP", Text().c_str());
+  FilePath folder, first, second;
+  ASSERT_TRUE(GetTempDir(&folder));
+  EXPECT_EQ(folder, Path());
+
+  ASSERT_TRUE(CreateTemporaryFile(&first));
+  const std::unique_ptr<FILE, ScopedFILEClose> file(CreateAndOpenTemporaryFile(&second));
+  ASSERT_TRUE(file);
+  std::fputs("a\n", file.get());
+  std::fflush(file.get());
+  EXPECT_EQ(ReadTree(), (Tree{{first.BaseName().value(), ""}, {second.BaseName().value(), "a\n"}}));
+  EXPECT_FALSE(CreateTemporaryFileInDir(Path(L"missing"), &first));
+}
+
+TEST_F(TemporaryFiles, ManyFoldersInARowGetNewNamesAndLeaveRandAlone) {
+  std::srand(7);
+  const int expected_random = std::rand();
+  std::srand(7);
+
+  const std::wregex name(L"前" + std::to_wstring(::GetCurrentProcessId()) + L"_[0-9]{1,5}");
+  FilePath folder;
+  for (int i = 0; i < 120; ++i) {
+    ASSERT_TRUE(CreateTemporaryDirInDir(Path(), L"前", &folder));
+    EXPECT_TRUE(std::regex_match(folder.BaseName().value(), name));
+  }
+  EXPECT_EQ(ReadTree().size(), 120u);
+  EXPECT_EQ(std::rand(), expected_random);
+  EXPECT_FALSE(CreateTemporaryDirInDir(Path(L"missing"), L"", &folder));
+}
+
+TEST_F(TemporaryFiles, UniqueNumbersGoBeforeTheWholeExtension) {
+  const FilePath path = Path(L"a.tar.gz");
+  EXPECT_EQ(GetUniquePathNumber(path, L".part"), 0);
+  WriteTree(L"", {{L"a.tar.gz", ""}, {L"a (1).tar.gz.part", ""}});
+  EXPECT_EQ(GetUniquePathNumber(path, L""), 1);
+  EXPECT_EQ(GetUniquePathNumber(path, L".part"), 2);
+  for (int i = 1; i < 100; ++i) Write(L"a (" + std::to_wstring(i) + L").tar.gz");
+  EXPECT_EQ(GetUniquePathNumber(path, L""), 100);
+  Write(L"a (100).tar.gz");
+  EXPECT_EQ(GetUniquePathNumber(path, L""), -1);
+}
+
+}  // namespace
+}  // namespace qx::file_util
