@@ -3,9 +3,24 @@
 #include "qxutil/base/waitable_event.h"
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/sequenced_worker_pool.h"
+#include "qxutil/threading/thread.h"
 #include "support/comparison.h"
+#include "support/loop_comparisons.h"
 
 namespace {
+
+struct Main {
+  using Loop = qx::MessageLoop;
+  using Thread = qx::Thread;
+
+  static void Post(Loop& loop, auto function) { loop.PostTask(FROM_HERE, qx::Bind(function)); }
+
+  static void PostDelayed(Loop& loop, auto function, int delay_ms) {
+    loop.PostDelayedTask(FROM_HERE, qx::Bind(function), qx::TimeDelta::FromMilliseconds(delay_ms));
+  }
+};
+
+const qxbench::LoopComparisons<Main> kLoops("threading");
 
 // Sends `count` tasks past as many that are stuck behind the first of their sequence.
 qxbench::Comparison::Body PassBlockedSequence(int count) {

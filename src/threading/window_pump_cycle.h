@@ -137,12 +137,11 @@ class WindowPumpCycle {
   // An application message that keeps its turn in the queue: it never stands in for a wake-up.
   static constexpr UINT kRepostedMessage = 0x93FE;
 
+  // The peek also handles all sent messages. Whatever those ask of the delegate is seen by the rest
+  // of the cycle, before it waits.
   bool ProcessNextWindowsMessage() {
-    // The peek handles sent messages itself, and their handlers may have left more to do.
-    const bool had_sent_messages = HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE;
     MSG message;
-    if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return ProcessMessageHelper(message);
-    return had_sent_messages;
+    return ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && ProcessMessageHelper(message);
   }
 
   // Posted messages come before input, painting and timers, which a stream of wake-ups would

@@ -122,7 +122,8 @@ TEST_F(OlderLoop, HostsOwnLoopDrivesEachLoopInNoRunCallMode) {
     const std::jthread poster([&] {
       PostNonNestable(loop, Note("b"));
       Post(loop, Note("c"), 1);
-      Post(loop, [&] { done = true; }, 30);
+      Post(
+          loop, [&] { done = true; }, 30);
     });
     RunForeignLoop(done);
   }
@@ -131,7 +132,8 @@ TEST_F(OlderLoop, HostsOwnLoopDrivesEachLoopInNoRunCallMode) {
 
 TEST_F(OlderLoop, PumpThatOutlivesANoRunCallLoopNoLongerCallsIt) {
   // A page of its own, so that any later use of the loop faults.
-  void* const memory = ::VirtualAlloc(nullptr, sizeof(MessageLoopForUI), MEM_COMMIT, PAGE_READWRITE);
+  void* const memory =
+      ::VirtualAlloc(nullptr, sizeof(MessageLoopForUI), MEM_COMMIT, PAGE_READWRITE);
   auto* const loop = new (memory) MessageLoopForUI;
   loop->SetNoRunCall();
   const qx::scoped_refptr<async_task::MessagePumpForUI> pump = loop->pump_ui();
@@ -144,8 +146,9 @@ TEST_F(OlderLoop, PumpsOutAtMostTwentyPaintMessages) {
   MessageLoopForUI loop;
   static int paints;
   Post(loop, [&] {
-    const qx::ScopedResource<HWND, ::DestroyWindow> window(::CreateWindowExW(
-        0, L"STATIC", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 9, 9, nullptr, nullptr, nullptr, nullptr));
+    const qx::ScopedResource<HWND, ::DestroyWindow> window(
+        ::CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 9, 9, nullptr,
+                          nullptr, nullptr, nullptr));
     const WNDPROC never_validate = [](HWND self, UINT message, WPARAM wparam, LPARAM lparam) {
       if (message != WM_PAINT) return ::DefWindowProcW(self, message, wparam, lparam);
       ++paints;
@@ -191,7 +194,8 @@ TEST_F(OlderLoop, CompletionWithoutAHandlerFreesItsContext) {
   pipe.Write("lost");
 
   static void* freed;
-  const ImportHook operator_delete("_ZdlPv", +[](void* memory) { freed = memory; });
+  const ImportHook operator_delete(
+      "_ZdlPv", +[](void* memory) { freed = memory; });
   EXPECT_TRUE(loop.WaitForIOCompletion(INFINITE));
   EXPECT_EQ(freed, context.get());
 }
@@ -199,7 +203,8 @@ TEST_F(OlderLoop, CompletionWithoutAHandlerFreesItsContext) {
 TEST_F(OlderLoop, FailedIoWakeUpIsTriedAgain) {
   const qx::scoped_refptr<async_task::MessagePumpForIO> pump = new async_task::MessagePumpForIO;
   {
-    const ImportHook hook("PostQueuedCompletionStatus", +[]() -> BOOL { return FALSE; });
+    const ImportHook hook(
+        "PostQueuedCompletionStatus", +[]() -> BOOL { return FALSE; });
     pump->ScheduleWork();
   }
   pump->ScheduleWork();
@@ -210,13 +215,16 @@ TEST_F(OlderLoop, FailedIoWakeUpIsTriedAgain) {
 
 TEST_F(OlderLoop, LeaseShowsRegardlessAndEachRequestIsGivenBack) {
   static int requests;
-  const ImportHook begin("timeBeginPeriod", +[](UINT) -> UINT { return ++requests, 0; });
-  const ImportHook end("timeEndPeriod", +[](UINT) -> UINT { return --requests, 0; });
+  const ImportHook begin(
+      "timeBeginPeriod", +[](UINT) -> UINT { return ++requests, 0; });
+  const ImportHook end(
+      "timeEndPeriod", +[](UINT) -> UINT { return --requests, 0; });
   for (const bool enabled : {false, true}) {
     async_task::Time::EnableHighResolutionTimer(enabled);
     {
       Loop loop;
-      Post(loop, [] {}, 31);
+      Post(
+          loop, [] {}, 31);
       EXPECT_TRUE(loop.high_resolution_timers_enabled());
       EXPECT_EQ(requests, enabled ? 1 : 0);
       async_task::Time::EnableHighResolutionTimer(true);

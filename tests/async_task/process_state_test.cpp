@@ -25,9 +25,12 @@ using OlderEvent = ThreadFixture;
 TEST(OlderClocks, TicksCarryOverTheWrapAndTheWallClockRecalibratesAfterAMinute) {
   static DWORD ticks = 0xFFFF'FFFF;
   static DWORD system_time = 5000;  // In units of 100 ns.
-  const ImportHook tick_hook("timeGetTime", +[] { return ticks; });
-  const ImportHook time_hook("GetSystemTimeAsFileTime",
-                             +[](FILETIME* time) { *time = {system_time, 0}; });
+  const ImportHook tick_hook(
+      "timeGetTime", +[] { return ticks; });
+  const ImportHook time_hook(
+      "GetSystemTimeAsFileTime", +[](FILETIME* time) {
+        *time = {system_time, 0};
+      });
   const TimeTicks start = TimeTicks::Now();
   EXPECT_EQ(Time::Now().ToInternalValue(), 500);
   system_time = 9000;

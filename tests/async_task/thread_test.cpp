@@ -91,11 +91,14 @@ TEST_F(OlderThread, PlainThreadIsJoinedOrElseTerminated) {
   for (const bool wait_fails : {true, false}) {
     HANDLE thread = nullptr;
     ASSERT_TRUE(Thread::Create(0, &waiter, &thread));
-    const qx::ScopedKernelHandle copy(::OpenThread(THREAD_ALL_ACCESS, FALSE, ::GetThreadId(thread)));
+    const qx::ScopedKernelHandle copy(
+        ::OpenThread(THREAD_ALL_ACCESS, FALSE, ::GetThreadId(thread)));
     if (wait_fails) {
       static DWORD exit_code;
-      const ImportHook wait("WaitForSingleObject", +[]() -> DWORD { return WAIT_FAILED; });
-      const ImportHook end("TerminateThread", +[](HANDLE, DWORD code) { exit_code = code; });
+      const ImportHook wait(
+          "WaitForSingleObject", +[]() -> DWORD { return WAIT_FAILED; });
+      const ImportHook end(
+          "TerminateThread", +[](HANDLE, DWORD code) { exit_code = code; });
       Thread::Join(thread);
       EXPECT_EQ(exit_code, 0xFFFFFFFF);
       waiter.go.Signal();

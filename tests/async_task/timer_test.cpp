@@ -84,9 +84,10 @@ TEST_F(RepeatingTimer, EndOfTheLoopRevokesFiringsAndFreesTheirReferences) {
   EXPECT_FALSE(timer_->SetTimer(3, callback_, 0));
   EXPECT_EQ(trace_, "");
   EXPECT_TRUE(timer_->IsEqual(1));
-  EXPECT_EQ(log.Take(),
-            (LogLines{"INFO AsyncTaskTimer::WillDestroyCurrentMessageLoop|will destroy message loop",
-                      "WARN AsyncTaskTimer::SetTimer|message loop not set"}));
+  EXPECT_EQ(
+      log.Take(),
+      (LogLines{"INFO AsyncTaskTimer::WillDestroyCurrentMessageLoop|will destroy message loop",
+                "WARN AsyncTaskTimer::SetTimer|message loop not set"}));
 }
 
 TEST(RunnableMethodFactory, RevokesOnlyEarlierMethodsAndSparesADestroyedObject) {

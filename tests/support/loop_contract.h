@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -48,14 +47,11 @@ TYPED_TEST_P(LoopContract, TasksOfEightThreadsRunOnceInTheirPostersOrder) {
 
 TYPED_TEST_P(LoopContract, NoWakeUpIsLostWhileTheLoopFallsAsleep) {
   this->ForEachPump([&](auto& loop) {
-    std::atomic<int> runs = 0;
+    qx::WaitableEvent ran(/*manual_reset=*/false, /*initially_signaled=*/false);
     const std::jthread poster([&] {
-      for (int i = 1; i <= 300; ++i) {
-        this->Post(loop, [&] {
-          ++runs;
-          runs.notify_one();
-        });
-        runs.wait(i - 1);
+      for (int i = 0; i < 300; ++i) {
+        this->Post(loop, [&] { ran.Signal(); });
+        ran.Wait();
       }
       this->Post(loop, [&] { loop.Quit(); });
     });
@@ -71,7 +67,8 @@ TYPED_TEST_P(LoopContract, DelayedTasksRunByDueTimeAndNeverEarly) {
     this->Post(loop, this->Note("1"));
     this->Post(loop, this->Note("2"), 0);
     for (const char* text : {"a", "b", "c", "d"}) this->Post(loop, this->Note(text), 20);
-    this->Post(loop, [&] { loop.Quit(); }, 40);
+    this->Post(
+        loop, [&] { loop.Quit(); }, 40);
     loop.Run();
     EXPECT_GE(::timeGetTime() - start, 40u);
     EXPECT_LT(this->trace_.find('1'), this->trace_.find('2'));
@@ -124,7 +121,8 @@ TYPED_TEST_P(LoopContract, TasksRunInsideAForeignModalLoop) {
       this->PostNonNestable(loop, this->Note("a"));
       this->Post(loop, [&] {
         this->Post(loop, this->Note("b"), 1);
-        this->Post(loop, [&] { done = true; }, 40);
+        this->Post(
+            loop, [&] { done = true; }, 40);
       });
     });
     RunForeignLoop(done);
@@ -168,8 +166,10 @@ TYPED_TEST_P(LoopContract, InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWo
         ++reports;
         return WAIT_OBJECT_0;
       });
-  const ImportHook no_timer("SetTimer", +[]() -> UINT_PTR { return 0; });
-  this->Post(loop, [&] { loop.Quit(); }, 100);
+  const ImportHook no_timer(
+      "SetTimer", +[]() -> UINT_PTR { return 0; });
+  this->Post(
+      loop, [&] { loop.Quit(); }, 100);
   loop.Run();
   EXPECT_LT(reports, 20);
 }
@@ -177,7 +177,8 @@ TYPED_TEST_P(LoopContract, InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWo
 TYPED_TEST_P(LoopContract, EndlessTasksDoNotStarveWindowTimers) {
   typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
   static bool fired;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { fired = true; });
+  const UINT_PTR timer =
+      ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { fired = true; });
   Work again = [&] { fired ? loop.Quit() : this->Post(loop, again); };
   this->Post(loop, again);
   loop.Run();
@@ -219,7 +220,8 @@ TYPED_TEST_P(LoopContract, OneWakeUpIsInFlightAndAFailedOneIsTriedAgain) {
   const qx::scoped_refptr<typename TypeParam::Pump> pump = new typename TypeParam::Pump;
   DispatchWaitingMessages();
   {
-    const ImportHook full_queue("PostMessageW", +[]() -> BOOL { return FALSE; });
+    const ImportHook full_queue(
+        "PostMessageW", +[]() -> BOOL { return FALSE; });
     pump->ScheduleWork();
   }
   for (int round = 0; round < 2; ++round) {
@@ -234,14 +236,17 @@ TYPED_TEST_P(LoopContract, OneWakeUpIsInFlightAndAFailedOneIsTriedAgain) {
 
 TYPED_TEST_P(LoopContract, WindowTimerStaysWithinWhatTheSystemTakes) {
   static UINT period;
-  const ImportHook hook("SetTimer", +[](HWND, UINT_PTR id, UINT ms, TIMERPROC) -> UINT_PTR {
-    period = ms;
-    return id;
-  });
+  const ImportHook hook(
+      "SetTimer", +[](HWND, UINT_PTR id, UINT ms, TIMERPROC) -> UINT_PTR {
+        period = ms;
+        return id;
+      });
   typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
   constexpr int64_t kThirtyDays = int64_t{30} * 24 * 3'600'000;
-  for (const auto& [delay_ms, expected] : {std::pair<int64_t, UINT>{kThirtyDays, INT32_MAX}, {3, 10}}) {
-    this->Post(loop, [] {}, delay_ms);
+  for (const auto& [delay_ms, expected] :
+       {std::pair<int64_t, UINT>{kThirtyDays, INT32_MAX}, {3, 10}}) {
+    this->Post(
+        loop, [] {}, delay_ms);
     loop.DoWork();
     EXPECT_EQ(period, expected);
   }
@@ -277,9 +282,11 @@ TYPED_TEST_P(LoopContract, AnotherThreadMayDropAUiPumpsLastReference) {
 }
 
 TYPED_TEST_P(LoopContract, UiLoopWithoutAWindowPostsNothingAndStillRuns) {
-  const ImportHook hook("CreateWindowExW", +[]() -> HWND { return nullptr; });
+  const ImportHook hook(
+      "CreateWindowExW", +[]() -> HWND { return nullptr; });
   typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
-  this->Post(loop, [&] { loop.Quit(); }, 1);
+  this->Post(
+      loop, [&] { loop.Quit(); }, 1);
   EXPECT_EQ(DispatchWaitingMessages(), 0);
   loop.Run();
   this->log_.TakeLines();
@@ -300,7 +307,16 @@ TYPED_TEST_P(LoopContract, ExceptionRestorationPutsTheFilterBack) {
   EXPECT_EXIT(crash(false), testing::ExitedWithCode(22), "");
 }
 
-REGISTER_TYPED_TEST_SUITE_P(LoopContract,
-TasksOfEightThreadsRunOnceInTheirPostersOrder,NoWakeUpIsLostWhileTheLoopFallsAsleep,DelayedTasksRunByDueTimeAndNeverEarly,QuitWaitsForIdleButQuitNowDoesNot,NestedRunDefersNonNestableTasksUntilIdle,TasksRunInsideAForeignModalLoop,QuitMessageEndsEveryRunAndIsPostedAgain,SentMessageThatQuitsEndsASleepingRun,InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork,EndlessTasksDoNotStarveWindowTimers,RepostedMessageNeverReplacesAWakeUp,FilterHookCanSwallowMessages,OneWakeUpIsInFlightAndAFailedOneIsTriedAgain,WindowTimerStaysWithinWhatTheSystemTakes,ForgedPumpAddressesAreIgnored,AnotherThreadMayDropAUiPumpsLastReference,UiLoopWithoutAWindowPostsNothingAndStillRuns,ExceptionRestorationPutsTheFilterBack);
+REGISTER_TYPED_TEST_SUITE_P(
+    LoopContract, TasksOfEightThreadsRunOnceInTheirPostersOrder,
+    NoWakeUpIsLostWhileTheLoopFallsAsleep, DelayedTasksRunByDueTimeAndNeverEarly,
+    QuitWaitsForIdleButQuitNowDoesNot, NestedRunDefersNonNestableTasksUntilIdle,
+    TasksRunInsideAForeignModalLoop, QuitMessageEndsEveryRunAndIsPostedAgain,
+    SentMessageThatQuitsEndsASleepingRun, InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork,
+    EndlessTasksDoNotStarveWindowTimers, RepostedMessageNeverReplacesAWakeUp,
+    FilterHookCanSwallowMessages, OneWakeUpIsInFlightAndAFailedOneIsTriedAgain,
+    WindowTimerStaysWithinWhatTheSystemTakes, ForgedPumpAddressesAreIgnored,
+    AnotherThreadMayDropAUiPumpsLastReference, UiLoopWithoutAWindowPostsNothingAndStillRuns,
+    ExceptionRestorationPutsTheFilterBack);
 
 }  // namespace qxtest

@@ -37,7 +37,8 @@ TEST_F(IoLoop, ReadsAndFailuresWakeTheLoopBetweenObserverCalls) {
   loop.AddIOObserver(&observer);
   Reader reader(trace_);
   reader.then = [&] { loop.Quit(); };
-  for (const Work& act : {Work([&] { reader.pipe.Write("hello"); }), Work([&] { reader.pipe.Break(); })}) {
+  for (const Work& act :
+       {Work([&] { reader.pipe.Write("hello"); }), Work([&] { reader.pipe.Break(); })}) {
     reader.Begin();
     const std::jthread other_end(act);
     loop.Run();
@@ -71,7 +72,8 @@ TEST_F(IoLoop, AbandonedContextIsFreedAndNotDelivered) {
   reader.pipe.Write("lost");
 
   static void* freed;
-  const ImportHook operator_delete("_ZdlPv", +[](void* memory) { freed = memory; });
+  const ImportHook operator_delete(
+      "_ZdlPv", +[](void* memory) { freed = memory; });
   EXPECT_TRUE(loop.WaitForIOCompletion(INFINITE, nullptr));
   EXPECT_EQ(freed, context);
   EXPECT_EQ(trace_, "");

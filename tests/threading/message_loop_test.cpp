@@ -4,6 +4,7 @@
 #include "qxutil/threading/message_pump_default.h"
 #include "qxutil/threading/run_loop.h"
 #include "support/loop_contract.h"
+#include "support/stopped_clock.h"
 
 namespace qxtest {
 
@@ -156,19 +157,24 @@ TEST_F(MessageLoop, ShortDelayLeasesTheFineTimerUntilALaterPost) {
   const StoppedClock clock;
   {
     Loop loop;
-    Post(loop, [] {}, 5);
+    Post(
+        loop, [] {}, 5);
     EXPECT_FALSE(loop.high_resolution_timers_enabled()) << "the request was refused";
     qx::Time::EnableHighResolutionTimer(true);
-    Post(loop, [] {}, 32);
+    Post(
+        loop, [] {}, 32);
     EXPECT_FALSE(loop.high_resolution_timers_enabled());
-    Post(loop, [] {}, 31);
+    Post(
+        loop, [] {}, 31);
     clock.Advance(1000);
-    Post(loop, [] {}, 1);
+    Post(
+        loop, [] {}, 1);
     clock.Advance(1);
     EXPECT_TRUE(loop.high_resolution_timers_enabled());
     Post(loop, [] {});
     EXPECT_FALSE(loop.high_resolution_timers_enabled());
-    Post(loop, [] {}, 1);
+    Post(
+        loop, [] {}, 1);
     EXPECT_EQ(qx::Time::high_resolution_timer_activated_, 1);
   }
   EXPECT_EQ(qx::Time::high_resolution_timer_activated_, 0);

@@ -64,10 +64,11 @@ TEST_F(ObjectWatcher, RefusesWhatItCannotWatch) {
   EXPECT_FALSE(watcher_->Watch(event_.handle(), nullptr));
   EXPECT_EQ(log_.TakeMessages(), "Check failed: delegate. ");
   {
-    const ImportHook hook("RegisterWaitForSingleObject", +[]() -> BOOL {
-      ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return FALSE;
-    });
+    const ImportHook hook(
+        "RegisterWaitForSingleObject", +[]() -> BOOL {
+          ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+          return FALSE;
+        });
     EXPECT_FALSE(watcher_->Watch(event_.handle(), this));
     EXPECT_EQ(log_.TakeMessages(), "Check failed: false. RegisterWaitForSingleObject failed: 8");
   }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "qxutil/threading/simple_thread.h"
-#include "thread_fixture.h"
+#include "support/thread_fixture.h"
 
 namespace {
 

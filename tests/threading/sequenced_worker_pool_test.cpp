@@ -8,7 +8,7 @@
 
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/platform_thread.h"
-#include "thread_fixture.h"
+#include "support/thread_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "thread_fixture.h"
+#include "support/thread_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "qxutil/threading/run_loop.h"
 #include "qxutil/threading/thread_task_runner_handle.h"
 #include "support/stopped_clock.h"
-#include "thread_fixture.h"
+#include "support/thread_fixture.h"
 
 namespace {
 

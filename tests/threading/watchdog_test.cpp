@@ -4,7 +4,7 @@
 
 #include "qxutil/threading/platform_thread.h"
 #include "support/stopped_clock.h"
-#include "thread_fixture.h"
+#include "support/thread_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/run_loop.h"
-#include "thread_fixture.h"
+#include "support/thread_fixture.h"
 
 namespace {
 
