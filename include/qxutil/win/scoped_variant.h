@@ -48,7 +48,7 @@ class QX_API BasicScopedVariant {
   // Set() and SetDate() overwrite the held value without freeing it. A DCHECK fails if it is of a
   // type that would leak: call Reset() first.
 
-  /// A deep copy; VT_EMPTY if that cannot be made.
+  /// A deep copy by VariantCopy(), which does free the old value; VT_EMPTY if it cannot be made.
   void Set(const VARIANT& value);
 
   /// VT_I1 to VT_UI8, by the argument's size and sign.
