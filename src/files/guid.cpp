@@ -24,4 +24,15 @@ std::string CreateGuidString() {
 
 }  // namespace qx
 
-std::string fw::convert_util::CreateGuidString() { return qx::CreateGuidString(); }
+namespace fw::convert_util {
+
+GUID CreateGuid() {
+  GUID guid;
+  return SUCCEEDED(::CoCreateGuid(&guid)) ? guid : GUID{};
+}
+
+std::string GuidToString(const GUID& guid) { return '{' + qx::detail::FormatGuid(guid, "") + '}'; }
+
+std::string CreateGuidString() { return qx::CreateGuidString(); }
+
+}  // namespace fw::convert_util
