@@ -10,13 +10,17 @@ namespace {
 
 constexpr size_t kHiddenDigits = 4;
 
-const std::vector<SPhoneAeroInfo>& Areas() {
-  static const std::vector<SPhoneAeroInfo> areas = {
+std::vector<SPhoneAeroInfo> BuildPhoneAeroTable() {
+  return {
       {L"86", L"中国", kAeroMainland, true},
       {L"886", L"中国台湾", kAeroTaiwan, false},
       {L"852", L"中国香港", kAeroHongKong, false},
       {L"853", L"中国澳门", kAeroMacao, false},
   };
+}
+
+const std::vector<SPhoneAeroInfo>& Areas() {
+  static const std::vector<SPhoneAeroInfo> areas = BuildPhoneAeroTable();
   return areas;
 }
 

@@ -30,8 +30,8 @@ struct Period {
 };
 
 constexpr Period kPeriods[] = {
-    {"W", &QXCommon::dateToWeek, 5},     {"M", &QXCommon::dateToMonth, 25},
-    {"Q", &QXCommon::dateToSeason, 75},  {"S", &QXCommon::dateToHalfYear, 150},
+    {"W", &QXCommon::dateToWeek, 5},    {"M", &QXCommon::dateToMonth, 25},
+    {"Q", &QXCommon::dateToSeason, 75}, {"S", &QXCommon::dateToHalfYear, 150},
     {"Y", &QXCommon::dateToYear, 256},
 };
 

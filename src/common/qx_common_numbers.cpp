@@ -89,28 +89,56 @@ bool QXCommon::equal(double a, double b, float tolerance) { return AreClose(a, b
 
 bool QXCommon::equal(double a, double b, double tolerance) { return AreClose(a, b, tolerance); }
 
-bool QXCommon::equal(const std::vector<float>& a, const std::vector<float>& b, float tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::vector<float>& a, const std::vector<float>& b, float tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::vector<float>& a, const std::vector<float>& b, double tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::vector<float>& a, const std::vector<float>& b, double tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::vector<double>& a, const std::vector<double>& b, float tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::vector<double>& a, const std::vector<double>& b, float tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::vector<double>& a, const std::vector<double>& b, double tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::vector<double>& a, const std::vector<double>& b, double tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::set<float>& a, const std::set<float>& b, float tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::set<float>& a, const std::set<float>& b, float tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::set<float>& a, const std::set<float>& b, double tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::set<float>& a, const std::set<float>& b, double tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::set<double>& a, const std::set<double>& b, float tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::set<double>& a, const std::set<double>& b, float tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::set<double>& a, const std::set<double>& b, double tolerance) { return ArePairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::set<double>& a, const std::set<double>& b, double tolerance) {
+  return ArePairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::unordered_set<float>& a, const std::unordered_set<float>& b, float tolerance) { return AreSortedPairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::unordered_set<float>& a, const std::unordered_set<float>& b,
+                     float tolerance) {
+  return AreSortedPairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::unordered_set<float>& a, const std::unordered_set<float>& b, double tolerance) { return AreSortedPairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::unordered_set<float>& a, const std::unordered_set<float>& b,
+                     double tolerance) {
+  return AreSortedPairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::unordered_set<double>& a, const std::unordered_set<double>& b, float tolerance) { return AreSortedPairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::unordered_set<double>& a, const std::unordered_set<double>& b,
+                     float tolerance) {
+  return AreSortedPairsClose(a, b, tolerance);
+}
 
-bool QXCommon::equal(const std::unordered_set<double>& a, const std::unordered_set<double>& b, double tolerance) { return AreSortedPairsClose(a, b, tolerance); }
+bool QXCommon::equal(const std::unordered_set<double>& a, const std::unordered_set<double>& b,
+                     double tolerance) {
+  return AreSortedPairsClose(a, b, tolerance);
+}
 
 }  // namespace qx
