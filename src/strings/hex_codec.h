@@ -3,6 +3,7 @@
 // Bytes to hexadecimal digits and back.
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +30,18 @@ constexpr std::optional<char> ReadHexByte(std::string_view text) {
   return static_cast<char>(high << 4 | low);
 }
 
-/// Appends the two digits of `byte`, high half first.
-inline void AppendHexByte(unsigned char byte, HexCase letters, std::string& out) {
+/// Writes the two digits of `byte`, high half first, to a pointer or a std::back_inserter, and
+/// returns the position after them.
+template <class Output>
+constexpr Output WriteHexByte(unsigned char byte, HexCase letters, Output out) {
   const char* const digits = letters == HexCase::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
-  out += digits[byte >> 4];
-  out += digits[byte & 0xF];
+  *out++ = digits[byte >> 4];
+  *out++ = digits[byte & 0xF];
+  return out;
+}
+
+inline void AppendHexByte(unsigned char byte, HexCase letters, std::string& out) {
+  WriteHexByte(byte, letters, std::back_inserter(out));
 }
 
 /// Two digits for each of the `size` bytes at `data`.
