@@ -1,94 +1,103 @@
 #include "qxutil/json/json_quoting.h"
 
-#include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "json/quoting.h"
+#include "strings/ascii.h"
 #include "strings/hex_codec.h"
 #include "strings/unicode.h"
 
 namespace qx {
 namespace {
 
-constexpr auto StandsForItself = [](auto c) {
-  return c >= ' ' && c <= '~' && c != '"' && c != '\\' && c != '<' && c != '>';
+constexpr char kNoEscape = '\0';
+constexpr char kHexEscape = 'u';
+
+// For each ASCII character, the letter that follows the backslash in its escape.
+constexpr auto kEscapeLetters = [] {
+  std::array<char, detail::kFirstNonAscii> letters;
+  for (size_t c = 0; c < letters.size(); ++c) {
+    letters[c] = c >= ' ' && c <= '~' ? kNoEscape : kHexEscape;
+  }
+  letters['<'] = letters['>'] = kHexEscape;
+  letters['\b'] = 'b';
+  letters['\t'] = 't';
+  letters['\n'] = 'n';
+  letters['\f'] = 'f';
+  letters['\r'] = 'r';
+  letters['"'] = '"';
+  letters['\\'] = '\\';
+  return letters;
+}();
+
+// Output is gathered on the stack and appended in chunks, which spares a capacity test a character.
+constexpr size_t kChunkSize = 512;
+// The escapes of a surrogate pair, and the closing quote.
+constexpr size_t kChunkSlack = sizeof(R"(\uD800\uDC00")");
+
+inline char* WriteUnit(wchar_t unit, char* out) {
+  const char letter = unit < kEscapeLetters.size() ? kEscapeLetters[unit] : kHexEscape;
+  if (letter == kNoEscape) {
+    *out++ = static_cast<char>(unit);
+    return out;
+  }
+  *out++ = '\\';
+  *out++ = letter;
+  if (letter != kHexEscape) return out;
+  out = detail::WriteHexByte(unit >> 8, detail::HexCase::kUpper, out);
+  return detail::WriteHexByte(unit & 0xFF, detail::HexCase::kUpper, out);
+}
+
+// The two ways to take the character at `pos`, move past it and write its form to `out`.
+
+constexpr auto WriteNextUnit = []<class Char>(std::basic_string_view<Char> text, size_t& pos,
+                                              char* out) {
+  return WriteUnit(static_cast<std::make_unsigned_t<Char>>(text[pos++]), out);
 };
 
-// The letter of the two-character escape for `unit`, or NUL if it has none.
-constexpr char EscapeLetter(wchar_t unit) {
-  switch (unit) {
-    case '\b':
-      return 'b';
-    case '\t':
-      return 't';
-    case '\n':
-      return 'n';
-    case '\f':
-      return 'f';
-    case '\r':
-      return 'r';
-    case '"':
-    case '\\':
-      return static_cast<char>(unit);
-    default:
-      return '\0';
-  }
-}
+constexpr auto WriteNextCodePoint = [](std::string_view text, size_t& pos, char* out) {
+  if (detail::IsAscii(text[pos])) return WriteNextUnit(text, pos, out);
+  char32_t c = detail::ReadUTF8CodePoint(text, pos);
+  if (c == detail::kInvalidCodePoint) c = detail::kReplacementCharacter;
 
-void AppendEscape(wchar_t unit, std::string& out) {
-  out += '\\';
-  if (const char letter = EscapeLetter(unit)) {
-    out += letter;
-  } else {
-    out += 'u';
-    detail::AppendHexByte(unit >> 8, detail::HexCase::kUpper, out);
-    detail::AppendHexByte(unit & 0xFF, detail::HexCase::kUpper, out);
-  }
-}
+  wchar_t units[detail::kMaxUnitsPerCodePoint];
+  const wchar_t* const end = detail::WriteUTF16CodePoint(c, units);
+  for (const wchar_t* unit = units; unit != end; ++unit) out = WriteUnit(*unit, out);
+  return out;
+};
 
-template <class Char>
-void AppendEscapedUnits(const std::basic_string<Char>& text, bool put_in_quotes, std::string& out) {
-  if constexpr (std::is_same_v<Char, char>) {
-    // The text would grow, and move, while it is read.
-    if (&text == &out) return AppendEscapedUnits(std::string(text), put_in_quotes, out);
-  }
-  if (put_in_quotes) out += '"';
-  for (const std::make_unsigned_t<Char> unit : text) {
-    if (StandsForItself(unit)) {
-      out += static_cast<char>(unit);
-    } else {
-      AppendEscape(unit, out);
+template <class Char, class WriteNext>
+void AppendEscaped(std::basic_string_view<Char> text, bool put_in_quotes, WriteNext write_next,
+                   std::string& output) {
+  char chunk[kChunkSize + kChunkSlack];
+  char* out = chunk;
+  if (put_in_quotes) *out++ = '"';
+  for (size_t pos = 0; pos < text.size();) {
+    if (out >= chunk + kChunkSize) {
+      output.append(chunk, out - chunk);
+      out = chunk;
     }
+    out = write_next(text, pos, out);
   }
-  if (put_in_quotes) out += '"';
+  if (put_in_quotes) *out++ = '"';
+  output.append(chunk, out - chunk);
 }
 
 }  // namespace
 
 void detail::AppendQuotedUTF8(std::string_view text, std::string& out) {
-  out += '"';
-  for (size_t pos = 0; pos < text.size();) {
-    if (StandsForItself(text[pos])) {
-      const size_t start = pos;
-      while (pos < text.size() && StandsForItself(text[pos])) ++pos;
-      out.append(text, start, pos - start);
-      continue;
-    }
-    const char32_t c = ReadUTF8CodePoint(text, pos);
-    wchar_t units[kMaxUnitsPerCodePoint];
-    wchar_t* const end =
-        WriteUTF16CodePoint(c == kInvalidCodePoint ? kReplacementCharacter : c, units);
-    std::for_each(units, end, [&out](wchar_t unit) { AppendEscape(unit, out); });
-  }
-  out += '"';
+  AppendEscaped(text, /*put_in_quotes=*/true, WriteNextCodePoint, out);
 }
 
 void JsonDoubleQuote(const std::string& text, bool put_in_quotes, std::string* output) {
-  AppendEscapedUnits(text, put_in_quotes, *output);
+  // The text would grow, and move, while it is read.
+  if (&text == output) return JsonDoubleQuote(std::string(text), put_in_quotes, output);
+  AppendEscaped<char>(text, put_in_quotes, WriteNextUnit, *output);
 }
 
 void JsonDoubleQuote(const string16& text, bool put_in_quotes, std::string* output) {
-  AppendEscapedUnits(text, put_in_quotes, *output);
+  AppendEscaped<wchar_t>(text, put_in_quotes, WriteNextUnit, *output);
 }
 
 std::string GetDoubleQuotedJson(const std::string& text) {

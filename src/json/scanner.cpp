@@ -32,6 +32,14 @@ constexpr std::optional<char> Unescaped(char letter) {
   return kMeanings[found - kLetters.begin()];
 }
 
+// U+1000 to U+CFFF, where Chinese lies, is valid throughout, so it needs no decoding.
+constexpr size_t kCommonCharacterSize = 3;
+constexpr bool IsCommonCharacterAt(std::string_view text, size_t pos) {
+  const unsigned char lead = text[pos];
+  return lead >= 0xE1 && lead <= 0xEC && text.size() - pos >= kCommonCharacterSize &&
+         IsUTF8Continuation(text[pos + 1]) && IsUTF8Continuation(text[pos + 2]);
+}
+
 }  // namespace
 
 JsonScanner::JsonScanner(std::string_view text, const JsonDialect& dialect)
@@ -150,6 +158,8 @@ bool JsonScanner::SkipUnescapedText() {
     }
     if (IsAscii(byte) || !dialect_.checks_encoding) {
       ++pos;
+    } else if (IsCommonCharacterAt(text_, pos)) {
+      pos += kCommonCharacterSize;
     } else if (!IsValidCharacter(ReadUTF8CodePoint(text_, pos))) {
       return Fail(kErrorUnsupportedEncoding, pos + 1);
     }

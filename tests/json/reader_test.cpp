@@ -154,6 +154,8 @@ TEST(JSONReader, NamesTheErrorAndItsPlace) {
       {R"("a\n)", kErrorSyntax, 5},
       {"\"\x80\"", kErrorUnsupportedEncoding, 3},
       {"\"\xE4\xB8", kErrorUnsupportedEncoding, 4},
+      {"\"\xE4\xB8\"", kErrorUnsupportedEncoding, 4},
+      {"\"\xE0\x9F\xBF\"", kErrorUnsupportedEncoding, 5},
       {"\"\xED\xA0\x80\"", kErrorUnsupportedEncoding, 5},
       {"\"\\n\xEF\xBF\xBF\"", kErrorUnsupportedEncoding, 7},
       // Escapes

@@ -70,6 +70,17 @@ TEST(JSONWriter, EscapesUnitsOrOnRequestTheBytesOfValues) {
   EXPECT_EQ(Text(qx::StringValue("a\xE4\xB8z\xFF")), R"("a\uFFFDz\uFFFD")");
 }
 
+TEST(JSONWriter, EscapesLongTextWhateverItsAlignment) {
+  for (size_t padding = 0; padding < 12; ++padding) {
+    std::string text(padding, 'a'), escaped = text;
+    for (int i = 0; i < 200; ++i) {
+      text += "😀";
+      escaped += R"(\uD83D\uDE00)";
+    }
+    EXPECT_EQ(Text(qx::StringValue(text)), '"' + escaped + '"');
+  }
+}
+
 TEST(JSONWriter, LeavesBinaryValuesOutWithTheirKeysAndCommas) {
   const auto root = Tree<qx::DictionaryValue>(R"({"b": [1, 2], "d": {}})");
   qx::ListValue* list = nullptr;
