@@ -1,5 +1,5 @@
 // The columns of errors inside strings follow no single rule. They are kept as they are because
-// callers compare the messages.
+// callers may compare the messages.
 
 #include "json/scanner.h"
 

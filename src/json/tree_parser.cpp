@@ -125,7 +125,7 @@ class TreeParser {
 
   OwnedValue FailForMissingComma(const Value& container) {
     JsonError error = scanner_.ErrorHere(kErrorSyntax);
-    // Callers compare the messages, and this one names the column before the token.
+    // Callers may compare the messages, and this one names the column before the token.
     if (container.IsType(Value::TYPE_DICTIONARY)) --error.column;
     scanner_.set_error(error);
     return nullptr;

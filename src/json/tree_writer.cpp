@@ -1,5 +1,6 @@
 #include "json/tree_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -48,11 +49,33 @@ void GetContent(const Value& value, bool (Value::*getter)(Content*) const, Conte
   if (!result) content = {};
 }
 
+// About the length of the compact text, if nothing needs escaping.
+size_t GuessTextSize(const Value& value, std::string& scratch) {
+  constexpr size_t kPunctuationSize = 3;
+  constexpr size_t kScalarSize = 8;
+  size_t size = kPunctuationSize;
+  if (const DictionaryValue * dictionary; value.GetAsDictionary(&dictionary)) {
+    for (DictionaryValue::Iterator entry(*dictionary); entry.HasNext(); entry.Advance()) {
+      size += entry.key().size() + kPunctuationSize + GuessTextSize(entry.value(), scratch);
+    }
+  } else if (const ListValue * list; value.GetAsList(&list)) {
+    for (const Value* element : *list) size += GuessTextSize(*element, scratch);
+  } else {
+    size = value.GetAsString(&scratch) ? size + scratch.size() : kScalarSize;
+  }
+  return size;
+}
+
 class TreeWriter {
  public:
   TreeWriter(int options, std::string& out) : options_(options), out_(out) {}
 
   bool WriteRoot(const Value& root) {
+    // Growing by steps touches three times the memory, which costs more than this extra walk. The
+    // doubling is for layout and escapes: a Chinese character goes from three bytes to six.
+    out_.clear();
+    out_.reserve(std::max(kInitialCapacity, 2 * GuessTextSize(root, string_buffer_)));
+
     const bool has_root = Admit(root);
     if (has_root) WriteValue(root, /*depth=*/0);
     BreakLine(/*depth=*/0);
@@ -179,8 +202,6 @@ class TreeWriter {
 }  // namespace
 
 bool WriteJson(const Value& root, int options, std::string& json) {
-  json.clear();
-  json.reserve(kInitialCapacity);
   return TreeWriter(options, json).WriteRoot(root);
 }
 
