@@ -1,6 +1,6 @@
 // log_writer <scene> <folder> [more arguments]: logs in a way that needs a process of its own.
 
-#include <semaphore>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -14,15 +14,15 @@ constexpr long kFileSize = 1 << 20;
 
 void LogUntilTheProcessEnds() {
   constexpr int kThreads = 4;
-  static std::counting_semaphore<> started(0);
+  static std::atomic<int> started = 0;
   for (int i = 0; i < kThreads; ++i) {
     std::thread([] {
       FW_LOG(kInfo, "Busy");
-      started.release();
+      ++started;
       for (;;) FW_LOG(kInfo, "Busy");
     }).detach();
   }
-  for (int i = 0; i < kThreads; ++i) started.acquire();
+  while (started < kThreads) std::this_thread::yield();
 }
 
 }  // namespace

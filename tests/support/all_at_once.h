@@ -1,6 +1,6 @@
 #pragma once
 
-#include <latch>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -11,11 +11,13 @@ template <class Call>
 auto AllAtOnce(Call call) {
   constexpr int kThreads = 8;
   std::vector<decltype(call())> results(kThreads);
-  std::latch start(kThreads);
+  // Not a std::latch: this toolchain's atomic waits can miss their notification and hang.
+  std::atomic<int> absent = kThreads;
   std::vector<std::thread> threads;
   for (auto& result : results) {
     threads.emplace_back([&] {
-      start.arrive_and_wait();
+      --absent;
+      while (absent > 0) std::this_thread::yield();
       result = call();
     });
   }
