@@ -21,7 +21,7 @@ class LoopComparisons {
   explicit LoopComparisons(const std::string& area) {
     Comparison(area + "/post_and_run_batch", 1.5, BatchOurs, BatchPeer);
     Comparison(area + "/ping_pong", 1.3, PingPongOurs, PingPongPeer);
-    Comparison(area + "/delayed_tasks_x10", 15, Delayed<100'000>, Delayed<10'000>);
+    Comparison(area + "/delayed_tasks_x10", 15, Delayed<kBatch>, Delayed<kBatch / 10>);
   }
 
  private:
@@ -108,7 +108,8 @@ class LoopComparisons {
     }
   }
 
-  // The delays are scattered, and have all passed, off the clock, by the time the loop runs.
+  // The delays are scattered, and have all passed, off the clock, by the time the loop runs. Both
+  // counts are large: a small run stays in memory that the heap keeps, which a large one cannot.
   template <int kCount>
   static void Delayed(benchmark::State& state) {
     constexpr int kLongestMs = 7;

@@ -50,7 +50,21 @@ void QuitCurrentLoopWhenIdle() {
 
 const int MessageLoop::kHighResolutionTimerModeLeaseTimeMs;
 
-struct MessageLoop::Queues : detail::TaskQueues<PendingTask, Lease> {
+// A PendingTask with no more of its location than is used: the cost of a long queue is its memory.
+struct MessageLoop::QueuedTask {
+  bool operator<(const QueuedTask& other) const {
+    return internal::RunsAfter(run_time, sequence_number, other.run_time, other.sequence_number);
+  }
+
+  Closure task;
+  const void* poster;
+  TimeTicks run_time;
+  TimeTicks post_time;
+  int32_t sequence_number = 0;
+  bool nestable;
+};
+
+struct MessageLoop::Queues : detail::TaskQueues<QueuedTask, Lease> {
   uint32_t next_sequence_number = 0;  // Guarded as the incoming queue is. Unsigned, so as to wrap.
 };
 
@@ -125,8 +139,11 @@ bool MessageLoop::AddToIncomingQueue(const tracked_objects::Location& from_here,
     DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
   }
 
-  PendingTask pending(from_here, std::move(task), detail::CalculateDelayedRuntime<TimeTicks>(delay),
-                      nestable);
+  QueuedTask pending = {.task = std::move(task),
+                        .poster = from_here.program_counter(),
+                        .run_time = detail::CalculateDelayedRuntime<TimeTicks>(delay),
+                        .post_time = TimeTicks::Now(),
+                        .nestable = nestable};
   queues_->Post(delay, pump_, /*always_wake=*/false, [&](auto& incoming) {
     pending.sequence_number = static_cast<int32_t>(queues_->next_sequence_number++);
     incoming.push_back(std::move(pending));
@@ -199,14 +216,14 @@ bool MessageLoop::high_resolution_timers_enabled() const { return queues_->Holds
 bool MessageLoop::DoWork() {
   if (!nestable_tasks_allowed_) return false;
   return queues_->DoWork(
-      *pump_, [this](PendingTask&& pending) { queues_->timed_queue.Push(std::move(pending)); },
-      [this](PendingTask&& pending) { return DeferOrRunPendingTask(std::move(pending)); });
+      *pump_, [this](QueuedTask&& pending) { queues_->timed_queue.Push(std::move(pending)); },
+      [this](QueuedTask&& pending) { return DeferOrRunPendingTask(std::move(pending)); });
 }
 
 bool MessageLoop::DoDelayedWork(TimeTicks* next_delayed_work_time) {
   return queues_->DoDelayedWork(
       nestable_tasks_allowed_, cached_now_, next_delayed_work_time,
-      [this](PendingTask&& pending) { return DeferOrRunPendingTask(std::move(pending)); });
+      [this](QueuedTask&& pending) { return DeferOrRunPendingTask(std::move(pending)); });
 }
 
 bool MessageLoop::DoIdleWork() {
@@ -243,12 +260,12 @@ void MessageLoop::RunInternalInSEHFrame() {
       [](void* loop) { static_cast<MessageLoop*>(loop)->RunInternal(); }, this);
 }
 
-void MessageLoop::RunTask(const PendingTask& pending) {
+void MessageLoop::RunTask(const QueuedTask& pending) {
   DCHECK(nestable_tasks_allowed_);
   nestable_tasks_allowed_ = false;
 
   // Kept on the stack, so that a crash dump shows who posted the task.
-  [[maybe_unused]] const void* volatile poster = pending.location.program_counter();
+  [[maybe_unused]] const void* volatile poster = pending.poster;
 
   task_observer_list_.Notify(&TaskObserver::WillRunTask, pending.post_time);
   pending.task.Run();
@@ -256,7 +273,7 @@ void MessageLoop::RunTask(const PendingTask& pending) {
   nestable_tasks_allowed_ = true;
 }
 
-bool MessageLoop::DeferOrRunPendingTask(PendingTask&& pending) {
+bool MessageLoop::DeferOrRunPendingTask(QueuedTask&& pending) {
   if (queues_->DeferIfNested(pending, IsNested())) return false;
   RunTask(pending);
   return true;
@@ -273,7 +290,7 @@ bool MessageLoop::DeletePendingTasks() {
   const bool found = queues.HasTakenTasks();
   // Delayed tasks go in the order that they would have run, in case one relies on another.
   while (!queues.ready_queue.empty()) {
-    PendingTask pending = detail::TakeFront(queues.ready_queue);
+    QueuedTask pending = detail::TakeFront(queues.ready_queue);
     if (!pending.run_time.is_null()) queues.timed_queue.Push(std::move(pending));
   }
   while (!queues.deferred_queue.empty()) detail::TakeFront(queues.deferred_queue);

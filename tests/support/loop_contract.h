@@ -20,14 +20,14 @@
 namespace qxtest {
 
 template <class Runtime>
-class LoopContract : public LoopFixture<Runtime> {};
+class LoopContract : public LoopFixture<Runtime> {
+ protected:
+  using Loop = typename Runtime::Loop;
 
-TYPED_TEST_SUITE_P(LoopContract);
-
-TYPED_TEST_P(LoopContract, TasksOfEightThreadsRunOnceInTheirPostersOrder) {
-  constexpr int kThreads = 8;
-  constexpr int kTasksEach = 12'500;
-  this->ForEachPump([&](auto& loop) {
+  void ExpectEightThreadsTasksRunOnceInOrder(typename Loop::Type type) {
+    constexpr int kThreads = 8;
+    constexpr int kTasksEach = 12'500;
+    Loop loop(type);
     std::array<int, kThreads> next = {};
     int out_of_order = 0;
     int finished = 0;
@@ -42,7 +42,22 @@ TYPED_TEST_P(LoopContract, TasksOfEightThreadsRunOnceInTheirPostersOrder) {
     loop.Run();
     EXPECT_EQ(out_of_order, 0);
     for (const int count : next) EXPECT_EQ(count, kTasksEach);
-  });
+  }
+};
+
+TYPED_TEST_SUITE_P(LoopContract);
+
+// One case for each pump, since two of them make a system call for every task.
+TYPED_TEST_P(LoopContract, DefaultPumpKeepsEachPostersOrder) {
+  this->ExpectEightThreadsTasksRunOnceInOrder(TypeParam::Loop::TYPE_DEFAULT);
+}
+
+TYPED_TEST_P(LoopContract, UiPumpKeepsEachPostersOrder) {
+  this->ExpectEightThreadsTasksRunOnceInOrder(TypeParam::Loop::TYPE_UI);
+}
+
+TYPED_TEST_P(LoopContract, IoPumpKeepsEachPostersOrder) {
+  this->ExpectEightThreadsTasksRunOnceInOrder(TypeParam::Loop::TYPE_IO);
 }
 
 TYPED_TEST_P(LoopContract, NoWakeUpIsLostWhileTheLoopFallsAsleep) {
@@ -308,15 +323,15 @@ TYPED_TEST_P(LoopContract, ExceptionRestorationPutsTheFilterBack) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(
-    LoopContract, TasksOfEightThreadsRunOnceInTheirPostersOrder,
-    NoWakeUpIsLostWhileTheLoopFallsAsleep, DelayedTasksRunByDueTimeAndNeverEarly,
-    QuitWaitsForIdleButQuitNowDoesNot, NestedRunDefersNonNestableTasksUntilIdle,
-    TasksRunInsideAForeignModalLoop, QuitMessageEndsEveryRunAndIsPostedAgain,
-    SentMessageThatQuitsEndsASleepingRun, InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork,
-    EndlessTasksDoNotStarveWindowTimers, RepostedMessageNeverReplacesAWakeUp,
-    FilterHookCanSwallowMessages, OneWakeUpIsInFlightAndAFailedOneIsTriedAgain,
-    WindowTimerStaysWithinWhatTheSystemTakes, ForgedPumpAddressesAreIgnored,
-    AnotherThreadMayDropAUiPumpsLastReference, UiLoopWithoutAWindowPostsNothingAndStillRuns,
-    ExceptionRestorationPutsTheFilterBack);
+    LoopContract, DefaultPumpKeepsEachPostersOrder, UiPumpKeepsEachPostersOrder,
+    IoPumpKeepsEachPostersOrder, NoWakeUpIsLostWhileTheLoopFallsAsleep,
+    DelayedTasksRunByDueTimeAndNeverEarly, QuitWaitsForIdleButQuitNowDoesNot,
+    NestedRunDefersNonNestableTasksUntilIdle, TasksRunInsideAForeignModalLoop,
+    QuitMessageEndsEveryRunAndIsPostedAgain, SentMessageThatQuitsEndsASleepingRun,
+    InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork, EndlessTasksDoNotStarveWindowTimers,
+    RepostedMessageNeverReplacesAWakeUp, FilterHookCanSwallowMessages,
+    OneWakeUpIsInFlightAndAFailedOneIsTriedAgain, WindowTimerStaysWithinWhatTheSystemTakes,
+    ForgedPumpAddressesAreIgnored, AnotherThreadMayDropAUiPumpsLastReference,
+    UiLoopWithoutAWindowPostsNothingAndStillRuns, ExceptionRestorationPutsTheFilterBack);
 
 }  // namespace qxtest

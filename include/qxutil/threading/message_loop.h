@@ -171,6 +171,7 @@ class QX_API MessageLoop : public MessagePump::Delegate {
   friend class MessageLoopProxyImpl;
   friend class RunLoop;
 
+  struct QueuedTask;
   struct Queues;
 
   void DeleteSoonInternal(const tracked_objects::Location& from_here, void (*deleter)(const void*),
@@ -184,8 +185,8 @@ class QX_API MessageLoop : public MessagePump::Delegate {
   void RunHandler();
   void RunInternal();
   void RunInternalInSEHFrame();
-  void RunTask(const PendingTask& pending);
-  bool DeferOrRunPendingTask(PendingTask&& pending);
+  void RunTask(const QueuedTask& pending);
+  bool DeferOrRunPendingTask(QueuedTask&& pending);
   bool ProcessNextDelayedNonNestableTask();
   bool DeletePendingTasks();
 
