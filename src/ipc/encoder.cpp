@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <utility>
 
+#include "base/byte_writer.h"
 #include "ipc/wire_format.h"
 #include "qxutil/ipc/codec.h"
 #include "qxutil/strings/string_printf.h"
@@ -39,8 +38,7 @@ void BufferWriter::append(std::string_view bytes) {
 
 template <class Integer>
 void VexEncoder::writeBigEndian(Integer value) {
-  auto bytes = std::bit_cast<std::array<char, sizeof(Integer)>>(value);
-  std::ranges::reverse(bytes);
+  const auto bytes = qx::detail::BigEndianBytes(value);
   append({bytes.data(), bytes.size()});
 }
 
