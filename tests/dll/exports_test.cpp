@@ -5,9 +5,35 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// The names in the DLL's export table; those of C++ are mangled.
+std::vector<std::string_view> ExportedNames() {
+  const auto* base = reinterpret_cast<const char*>(::GetModuleHandleW(L"qxutil.dll"));
+  const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const auto* table = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+      base + headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress);
+  const auto* offsets = reinterpret_cast<const DWORD*>(base + table->AddressOfNames);
+  std::vector<std::string_view> names;
+  for (DWORD i = 0; i < table->NumberOfNames; ++i) names.emplace_back(base + offsets[i]);
+  return names;
+}
+
+TEST(Exports, NothingPrivateAndNoOtherLibrary) {
+  const std::vector<std::string_view> names = ExportedNames();
+  ASSERT_FALSE(names.empty());
+  for (const std::string_view name : names) {
+    // SQLite's is the only C interface, so any other plain name is zlib's or its kin's.
+    EXPECT_TRUE(name.starts_with("_Z") || name.starts_with("sqlite3_")) << name;
+    for (const std::string_view hidden : {"2qx6detail", "9log4cplus"}) {
+      EXPECT_EQ(name.find(hidden), name.npos) << name;
+    }
+  }
+}
 
 TEST(Exports, SqliteIsThreadSafeAndRunsQueries) {
   EXPECT_EQ(sqlite3_threadsafe(), 1);
