@@ -2,6 +2,18 @@
 
 // The whole public interface. Including only the headers that you use compiles faster.
 
+#include "qxutil/app/app_registry.h"
+#include "qxutil/app/app_version_info.h"
+#include "qxutil/app/application_folders.h"
+#include "qxutil/app/crash_reporter.h"
+#include "qxutil/app/desktop_actions.h"
+#include "qxutil/app/dialogs.h"
+#include "qxutil/app/file_helpers.h"
+#include "qxutil/app/machine_ids.h"
+#include "qxutil/app/main_thread.h"
+#include "qxutil/app/plugin_center.h"
+#include "qxutil/app/processes.h"
+#include "qxutil/app/support_ini_reader.h"
 #include "qxutil/async_task/async_task_timer.h"
 #include "qxutil/async_task/at_exit.h"
 #include "qxutil/async_task/lock.h"
