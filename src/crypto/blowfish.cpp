@@ -6,9 +6,12 @@
 #include <iterator>
 #include <span>
 
+#include "crypto/blowfish_sizes.h"
 #include "qxutil/crypto/blowfish_modes.h"
 
 namespace {
+
+using qx::detail::kBlowfishMaxKeyLength;
 
 using Boxes = unsigned int[4][256];
 
@@ -62,8 +65,8 @@ CBlowfish::CBlowfish(const unsigned char* key, short keyLength) : CBlowfish() {
 void CBlowfish::InitializeBlowfish(const unsigned char* key, short keyLength) {
   if (keyLength < 1) return;
 
-  static_assert(kMaxKeyLength == sizeof(PArray));
-  for (int i = 0; i < kMaxKeyLength; ++i) {
+  static_assert(kBlowfishMaxKeyLength == sizeof(PArray));
+  for (size_t i = 0; i < kBlowfishMaxKeyLength; ++i) {
     PArray[i / 4] ^= static_cast<unsigned int>(key[i % keyLength]) << (24 - 8 * (i % 4));
   }
 

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "base/byte_reader.h"
+#include "crypto/blowfish_sizes.h"
 
 namespace {
 
-constexpr size_t kBlockSize = 8;
+using qx::detail::kBlowfishBlockSize;
 
 SBlock operator^(SBlock a, SBlock b) {
   return {a.m_uiLeft ^ b.m_uiLeft, a.m_uiRight ^ b.m_uiRight};
@@ -16,14 +17,16 @@ SBlock operator^(SBlock a, SBlock b) {
 
 void BlockToBytes(SBlock block, unsigned char* bytes) {
   const uint64_t value = uint64_t{block.m_uiLeft} << 32 | block.m_uiRight;
-  for (size_t i = 0; i < kBlockSize; ++i) bytes[i] = value >> (8 * (kBlockSize - 1 - i));
+  for (size_t i = 0; i < kBlowfishBlockSize; ++i)
+    bytes[i] = value >> (8 * (kBlowfishBlockSize - 1 - i));
 }
 
 template <class Transform>
 void TransformBlocks(const unsigned char* in, unsigned char* out, size_t length,
                      Transform transform) {
-  if (length == 0 || length % kBlockSize != 0) throw blowfish_exception("Incorrect buffer length");
-  for (size_t at = 0; at < length; at += kBlockSize) {
+  if (length == 0 || length % kBlowfishBlockSize != 0)
+    throw blowfish_exception("Incorrect buffer length");
+  for (size_t at = 0; at < length; at += kBlowfishBlockSize) {
     SBlock block;
     BlowBytesToBlock(in + at, block);
     BlockToBytes(transform(block), out + at);
@@ -33,7 +36,7 @@ void TransformBlocks(const unsigned char* in, unsigned char* out, size_t length,
 }  // namespace
 
 void BlowBytesToBlock(const unsigned char* bytes, SBlock& block) {
-  qx::detail::ByteReader reader(bytes, kBlockSize);
+  qx::detail::ByteReader reader(bytes, kBlowfishBlockSize);
   block.m_uiLeft = reader.ReadBigEndian<uint32_t>();
   block.m_uiRight = reader.ReadBigEndian<uint32_t>();
 }
@@ -45,7 +48,7 @@ const char* blowfish_exception::what() const noexcept { return m_strMessage.c_st
 CBlowFish::CBlowFish(const unsigned char* key, size_t keyLength, const SBlock& chain)
     : m_oChainStart(chain), m_oChainCurrent(chain) {
   if (keyLength == 0) throw blowfish_exception("Incorrect key length");
-  m_cipher.InitializeBlowfish(key, std::min<size_t>(keyLength, CBlowfish::kMaxKeyLength));
+  m_cipher.InitializeBlowfish(key, std::min(keyLength, qx::detail::kBlowfishMaxKeyLength));
 }
 
 void CBlowFish::ResetChain() { m_oChainCurrent = m_oChainStart; }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "crypto/blowfish_sizes.h"
 #include "files/entries.h"
 #include "files/whole_file.h"
 #include "qxutil/base/lock.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
+using qx::detail::kBlowfishBlockSize;
 using qx::detail::UntilNul;
 
-constexpr size_t kBlockSize = 8;
 constexpr char kFiller = 0x08;
 constexpr size_t kMaxCipherLength = std::numeric_limits<unsigned long>::max();
 constexpr wchar_t kDecryptionFailed[] = L"解密失败";
@@ -37,8 +38,8 @@ unsigned char* BytesOf(std::string& text) { return reinterpret_cast<unsigned cha
 
 // Stored texts have no padding at all if they fill their last block.
 std::string Padded(std::string text) {
-  if (text.size() % kBlockSize != 0) text += '\0';
-  while (text.size() % kBlockSize != 0) text += kFiller;
+  if (text.size() % kBlowfishBlockSize != 0) text += '\0';
+  while (text.size() % kBlowfishBlockSize != 0) text += kFiller;
   return text;
 }
 
@@ -55,7 +56,7 @@ bool EncryptDecryptData::SetStoreKey(const std::string& key) {
   SharedState& shared = Shared();
   const qx::AutoLock hold(shared.lock);
   if (key.empty() || shared.instance.get()) return false;
-  shared.key = key.substr(0, CBlowfish::kMaxKeyLength);
+  shared.key = key.substr(0, qx::detail::kBlowfishMaxKeyLength);
   return true;
 }
 

@@ -10,9 +10,6 @@
 /// serve several threads.
 class QX_API CBlowfish {
  public:
-  /// Only this many bytes at the start of a key make a difference.
-  static constexpr short kMaxKeyLength = 72;
-
   /// Not keyed yet. It works even so, with the initial tables, which everybody knows.
   CBlowfish();
 
@@ -20,7 +17,7 @@ class QX_API CBlowfish {
   CBlowfish(const unsigned char* key, short keyLength);
 
   /// Mixes the key into the tables as they stand: keying twice gives the cipher of neither key.
-  /// Does nothing if `keyLength` is below 1.
+  /// Only its first 72 bytes count. Does nothing if `keyLength` is below 1.
   void InitializeBlowfish(const unsigned char* key, short keyLength);
 
   /// Work in place and return 1, or return 0 and change nothing if `length` is not a multiple of 8.
