@@ -101,8 +101,9 @@ void MakeSurePostive(std::wstring& text) { qx::MakeSurePostive(text); }
 
 std::wstring ConvertAccountingFormat(const std::wstring& text) {
   constexpr size_t kGroupSize = 3;
-  const std::wstring_view number = qx::detail::UntilNul(text);
-  const size_t first = number.starts_with(L'-') ? 1 : 0;
+  const bool is_negative = text.starts_with(L'-');
+  const std::wstring_view number = is_negative ? qx::detail::UntilNul(text) : text;
+  const size_t first = is_negative ? 1 : 0;
   const size_t point = std::min(number.find(L'.'), number.size());
 
   std::wstring grouped;

@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "qxutil/common/integer_texts.h"
 
 namespace fw::convert_util {
 namespace {
+
+using namespace std::string_literals;
 
 TEST(Amounts, AUnitMustBeExceeded) {
   const struct {
@@ -70,6 +73,8 @@ TEST(Amounts, GroupsThousands) {
                                                             {L"-", L"-"},
                                                             {L"", L""}};
   for (const auto& [text, grouped] : rows) EXPECT_EQ(ConvertAccountingFormat(text), grouped);
+  EXPECT_EQ(ConvertAccountingFormat(L"1234.\0x"s), L"1,234.\0x"s);
+  EXPECT_EQ(ConvertAccountingFormat(L"-1234.\0x"s), L"-1,234.");
   EXPECT_EQ(ConvertAccountingFormatWidthPrecision(2, 999.999), L"1,000.00");
   EXPECT_EQ(ConvertAccountingFormatWidthPrecision(0, -1999.9), L"-1,999");
 

@@ -48,7 +48,8 @@ QX_API std::wstring FormatWidthPrecision(const int& precision, const double& val
 QX_API void MakeSurePostive(std::wstring& text);
 
 /// Puts commas between the thousands: "-1234567.891" gives "-1,234,567.891". Whatever stands
-/// between a leading '-' and the first '.' is grouped, digits or not.
+/// between a leading '-' and the first '.' is grouped, digits or not. Only a text with that sign
+/// ends at a NUL.
 QX_API std::wstring ConvertAccountingFormat(const std::wstring& text);
 
 /// ConvertAccountingFormat() of FormatWidthPrecision().
