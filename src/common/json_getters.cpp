@@ -1,5 +1,6 @@
 #include "qxutil/common/json_getters.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,7 @@ bool GetMember(const Json::Value& object, const std::string& key, T& out, auto c
   try {
     out = std::invoke(convert, member);
     return true;
-  } catch (const Json::Exception&) {
+  } catch (const std::exception&) {
     return false;
   }
 }
