@@ -28,7 +28,7 @@ qx_find_dependency(log4cplus HEADER log4cplus/logger.h LIBRARY log4cplus
   DEFINITIONS LOG4CPLUS_FSTREAM_ACCEPTS_WCHAR_T NEEDS ws2_32 advapi32)
 qx_find_dependency(zlib HEADER zlib.h LIBRARY z)
 qx_find_dependency(lz4 HEADER lz4.h LIBRARY lz4)
-qx_find_dependency(lzma HEADER LzmaLib.h LIBRARY lzmasdk)
+qx_find_dependency(lzma HEADER LzmaEnc.h LIBRARY lzmasdk)
 qx_find_dependency(qrencode HEADER qrencode.h LIBRARY qrencode)
 
 if(QX_BUILD_TESTS)

@@ -7,7 +7,7 @@ packages=(
   # Unpacking the source packages and making SQLite's amalgamation
   bzip2 dpkg-dev gcc libc6-dev make tcl xz-utils
   # Running and testing
-  googletest locales python3-dbf unzip wine wine64 xvfb zip
+  googletest locales python3-dbf unzip wine wine64 xvfb zbar-tools zip
   # Generating tables
   python3
 )
