@@ -8,7 +8,7 @@ packages=(
   bzip2 dpkg-dev gcc libc6-dev make tcl xz-utils
   # Running and testing
   googletest locales python3-dbf unzip wine wine64 xvfb zbar-tools zip
-  # Generating tables
+  # Generating tables, and checking results in the tests
   python3
 )
 

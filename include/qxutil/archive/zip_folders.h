@@ -1,0 +1,26 @@
+#pragma once
+
+// Whole folder trees into and out of ZIP archives. `target_folder` is made if it is missing, and is
+// the current folder if it is empty. `password` may be null or empty for none.
+
+#include <string>
+
+#include "qxutil/archive/zip_types.h"
+#include "qxutil/base/export.h"
+
+namespace fw {
+
+/// Packs everything below `folder`, following links, into the new archive `archive_name` in
+/// `target_folder`, which must not lie in the tree. It stops at the first failure and returns it;
+/// the archive then holds what came before. kZipCannotOpen for a folder that cannot be listed.
+QX_API qx::ZipResult CompressDirToZip(const std::wstring& folder, const std::wstring& archive_name,
+                                      const std::wstring& target_folder, const char* password);
+
+/// Extracts every entry that it can, replacing existing files, and returns the first failure.
+///
+/// No name leads out of `target_folder`: an entry whose name, as GetZipItem() gives it, has a ':',
+/// a device name or a component such as ".." is skipped and counts as kZipCannotOpen.
+QX_API qx::ZipResult ExtractZipToDir(const std::wstring& archive, const std::wstring& target_folder,
+                                     const char* password);
+
+}  // namespace fw

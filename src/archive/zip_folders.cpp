@@ -1,0 +1,76 @@
+#include "qxutil/archive/zip_folders.h"
+
+#include <optional>
+
+#include "archive/zip_names.h"
+#include "files/entries.h"
+#include "files/folder_walk.h"
+#include "qxutil/archive/zip_reading.h"
+#include "qxutil/archive/zip_writing.h"
+#include "qxutil/base/scoped_resource.h"
+
+namespace fw {
+namespace {
+
+using qx::ZipResult;
+
+// The folder's full path with a trailing backslash. Nothing if it is missing and cannot be made.
+std::optional<std::wstring> PrepareTarget(const std::wstring& folder) {
+  const std::wstring path = qx::detail::FullPath(folder.empty() ? L"." : folder);
+  if (!qx::detail::MakeFolderChain(path)) return std::nullopt;
+  return path.ends_with(L'\\') ? path : path + L'\\';
+}
+
+// Not WalkFolder(), which neither follows links nor stops at a folder that it cannot list.
+ZipResult AddContents(HZIP zip, const std::wstring& folder, const std::wstring& prefix) {
+  const auto entries = qx::detail::ListFolder(folder);
+  if (!entries) return qx::kZipCannotOpen;
+  for (const qx::detail::FolderEntry& entry : *entries) {
+    const std::wstring name = prefix + entry.name;
+    if (entry.is_folder) {
+      if (const ZipResult failure = ::ZipAddFolder(zip, name.c_str())) return failure;
+      if (const ZipResult failure = AddContents(zip, entry.path, name + L'/')) return failure;
+    } else if (const ZipResult failure = ::ZipAdd(zip, name.c_str(), entry.path.c_str())) {
+      return failure;
+    }
+  }
+  return qx::kZipOk;
+}
+
+ZipResult ExtractInto(HZIP zip, int index, const std::wstring& target) {
+  ZIPENTRY entry;
+  if (const ZipResult failure = ::GetZipItem(zip, index, &entry)) return failure;
+  if (!qx::detail::zip::StaysInsideFolder(entry.name)) return qx::kZipCannotOpen;
+  return ::UnzipItem(zip, index, (target + entry.name).c_str());
+}
+
+}  // namespace
+
+ZipResult CompressDirToZip(const std::wstring& folder, const std::wstring& archive_name,
+                           const std::wstring& target_folder, const char* password) {
+  const std::optional<std::wstring> target = PrepareTarget(target_folder);
+  if (!target) return qx::kZipCannotOpen;
+  qx::ScopedResource<HZIP, ::CloseZipZ> zip(
+      ::CreateZip((*target + archive_name).c_str(), password));
+  if (!zip) return qx::kZipCannotOpen;
+  if (const ZipResult failure = AddContents(zip.Get(), folder, L"")) return failure;
+  return ::CloseZipZ(zip.Detach());
+}
+
+ZipResult ExtractZipToDir(const std::wstring& archive, const std::wstring& target_folder,
+                          const char* password) {
+  const std::optional<std::wstring> target = PrepareTarget(target_folder);
+  if (!target) return qx::kZipCannotOpen;
+  const qx::ScopedResource<HZIP, ::CloseZipU> zip(::OpenZip(archive.c_str(), password));
+  if (!zip) return qx::kZipCannotOpen;
+
+  ZIPENTRY whole;
+  ZipResult first_failure = ::GetZipItem(zip.Get(), -1, &whole);
+  for (int index = 0; index < whole.index; ++index) {
+    const ZipResult result = ExtractInto(zip.Get(), index, *target);
+    if (first_failure == qx::kZipOk) first_failure = result;
+  }
+  return first_failure;
+}
+
+}  // namespace fw
