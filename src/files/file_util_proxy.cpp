@@ -117,8 +117,13 @@ bool FileUtilProxy::CreateTemporary(TaskRunner* runner, int additional_flags,
       runner, FROM_OPERATION(CreateTemporary),
       std::make_unique<OpenedFile>(runner, Bind(&CloseStep)),
       [flags](OpenedFile* opened) {
-        opened->error = StatusOf(file_util::CreateTemporaryFile(&opened->path));
-        if (opened->error != PLATFORM_FILE_OK) return;
+        // After a failure the path is the temporary folder's, and the error is that of opening it.
+        // Unless a folder is there, that would succeed and put an empty file in its place.
+        if (!file_util::CreateTemporaryFile(&opened->path) &&
+            !file_util::DirectoryExists(opened->path)) {
+          opened->error = PLATFORM_FILE_ERROR_FAILED;
+          return;
+        }
         opened->file = CreatePlatformFile(opened->path, flags, nullptr, &opened->error);
       },
       [callback](OpenedFile* opened) {

@@ -44,23 +44,34 @@ void CopyOneFile(const std::wstring& from, const std::wstring& to, bool remove_f
 }
 
 // Unlike WalkFolder() this enters links, or the copy would lack what they hold. Hence the check at
-// every level: a link may lead to the destination.
-void CopyFolder(const std::wstring& from, const std::wstring& to, bool remove_first) {
-  if (detail::IsSameOrInside(to, from)) FailAt(to, ERROR_INVALID_PARAMETER);
+// every level: a link may lead to the destination. `top` is the whole copy's source, which a
+// subfolder must not land on, as p\n\n would in a copy of p\n to p.
+void CopyFolder(const std::wstring& from, const std::wstring& to, const std::wstring& top,
+                bool remove_first) {
+  if (detail::IsSameOrInside(to, from) || detail::IsSameEntry(to, top)) {
+    FailAt(to, ERROR_INVALID_PARAMETER);
+  }
   const auto entries = detail::ListFolder(from);
   if (!entries) FailAt(from);
   if (!detail::MakeFolder(to)) FailAt(to);
   for (const detail::FolderEntry& entry : *entries) {
-    const auto copy = entry.is_folder ? CopyFolder : CopyOneFile;
-    copy(entry.path, FilePath::Join(to, entry.name), remove_first);
+    const std::wstring copy = FilePath::Join(to, entry.name);
+    if (entry.is_folder) {
+      CopyFolder(entry.path, copy, top, remove_first);
+    } else {
+      CopyOneFile(entry.path, copy, remove_first);
+    }
   }
 }
 
 }  // namespace
 
 void QXFile::CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first) {
-  const auto copy = detail::IsFolder(from) ? CopyFolder : CopyOneFile;
-  copy(from, to, remove_first);
+  if (detail::IsFolder(from)) {
+    CopyFolder(from, to, /*top=*/from, remove_first);
+  } else {
+    CopyOneFile(from, to, remove_first);
+  }
 }
 
 void QXFile::CopyFileW(const std::string& from, const std::string& to, bool remove_first) {

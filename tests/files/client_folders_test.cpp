@@ -1,5 +1,6 @@
 #include "qxutil/files/client_folders.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "file_fixture.h"
@@ -9,6 +10,7 @@
 #include "qxutil/files/qx_file.h"
 #include "support/child_process.h"
 #include "support/fresh_process.h"
+#include "support/import_hook.h"
 
 namespace qx {
 namespace {
@@ -54,6 +56,17 @@ TEST_F(ClientFolders, FollowTheProgramIntoAFolderOutsideTheCodePage) {
   EXPECT_EQ(GetSysIndexPath(), L"D:\\Index\\");
   SetSysIndexPath(L"");
   EXPECT_EQ(GetSysIndexPath(), home + L"/config/data/index/");
+}
+
+TEST_F(ClientFolders, ALongProgramPathIsNotCut) {
+  static const std::wstring path = L"C:\\" + std::wstring(3 * MAX_PATH, L'x') + L"\\client.exe";
+  const qxtest::ImportHook long_path(
+      "GetModuleFileNameW", +[](HMODULE, LPWSTR buffer, DWORD size) {
+        ::lstrcpynW(buffer, path.c_str(), size);
+        return std::min<DWORD>(size, path.size());
+      });
+  EXPECT_EQ(GetModuleFileNameW(nullptr), path);
+  EXPECT_EQ(QXFile::GetExePathW(), path);
 }
 
 TEST_F(ClientFolders, UserFoldersKeepTheirSeparatorsAndTheFirstVersion) {

@@ -4,6 +4,10 @@
 
 #include "file_fixture.h"
 #include "qxutil/files/file_util.h"
+#include "support/import_hook.h"
+
+// After <windows.h>, which it needs.
+#include <shellapi.h>
 
 namespace qx::file_util {
 namespace {
@@ -132,6 +136,29 @@ TEST_F(FileOperations, MoveKeepsTheSourceWhenTheCopyIsIncomplete) {
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
 }
 
+TEST_F(FileOperations, AShellThatDidNothingIsNotBelieved) {
+  constexpr int kUnspecifiedError = 0x402;
+  static int answer;
+  const qxtest::ImportHook idle_shell(
+      "SHFileOperationW", +[](SHFILEOPSTRUCTW*) { return answer; });
+  for (const int code : {0, int{ERROR_FILE_NOT_FOUND}, kUnspecifiedError}) {
+    answer = code;
+    EXPECT_FALSE(Delete(Path(L"源"), true)) << code;
+    EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(L"副本"), true)) << code;
+  }
+}
+
+TEST_F(FileOperations, AnAbortedCopyLeavesTheSource) {
+  const qxtest::ImportHook interruption(
+      "SHFileOperationW", +[](SHFILEOPSTRUCTW* request) {
+        const int result = ::SHFileOperationW(request);
+        request->fAnyOperationsAborted = TRUE;
+        return result;
+      });
+  EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), Path(L"副本")));
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
 TEST_F(FileOperations, FilesReplaceTheirDestination) {
   WriteTree(L"f", {{L"1", "one"}, {L"2", "two"}, {L"3", "three"}, {L"4", "four"}});
   EXPECT_TRUE(CopyFileW(Path(L"f\\1"), Path(L"f\\2")));
@@ -157,6 +184,14 @@ TEST_F(TemporaryFiles, AreMadeInTheTemporaryFolder) {
   std::fflush(file.get());
   EXPECT_EQ(ReadTree(), (Tree{{first.BaseName().value(), ""}, {second.BaseName().value(), "a\n"}}));
   EXPECT_FALSE(CreateTemporaryFileInDir(Path(L"missing"), &first));
+}
+
+TEST_F(TemporaryFiles, OneWhoseNameCannotBeGivenIsNotLeftBehind) {
+  const qxtest::ImportHook refusal(
+      "GetLongPathNameW", +[](LPCWSTR, LPWSTR, DWORD) -> DWORD { return 0; });
+  FilePath path;
+  EXPECT_FALSE(CreateTemporaryFileInDir(Path(), &path));
+  EXPECT_EQ(ReadTree(), Tree());
 }
 
 TEST_F(TemporaryFiles, ManyFoldersInARowGetNewNamesAndLeaveRandAlone) {

@@ -10,6 +10,7 @@
 #include "qxutil/base/bind.h"
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/run_loop.h"
+#include "support/import_hook.h"
 
 namespace qx::files {
 namespace {
@@ -114,6 +115,21 @@ TEST_F(PathWatcher, SurvivesALoopThatDropsThePostedCancellation) {
   std::thread([&] { watcher_.reset(); }).join();
   loop_.reset();
   EXPECT_TRUE(callback_alive_.expired());
+}
+
+TEST_F(PathWatcher, ReportsAnErrorWhenItCannotGoOn) {
+  RunLoop run_loop;
+  ASSERT_TRUE(watcher_->Watch(Path(L"file"), Bind([&](const FilePath&, bool error) {
+                                EXPECT_TRUE(error);
+                                run_loop.Quit();
+                              })));
+  const qxtest::ImportHook refusal(
+      "FindFirstChangeNotificationW", +[](LPCWSTR, BOOL, DWORD) {
+        ::SetLastError(ERROR_NOT_READY);
+        return INVALID_HANDLE_VALUE;
+      });
+  Write(L"file");
+  run_loop.Run();
 }
 
 TEST_F(PathWatcher, FailsOnAMissingDrive) { EXPECT_FALSE(Watch(FilePath(L"Q:\\a\\file"))); }

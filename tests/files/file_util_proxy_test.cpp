@@ -6,6 +6,7 @@
 #include "qxutil/threading/message_loop.h"
 #include "qxutil/threading/run_loop.h"
 #include "qxutil/threading/thread.h"
+#include "support/import_hook.h"
 
 namespace qx {
 namespace {
@@ -190,6 +191,24 @@ TEST_F(FileProxy, AnUntakenTemporaryFileIsClosed) {
   Await(FileUtilProxy::CreateTemporary, reply, PLATFORM_FILE_READ);
   Drain();
   EXPECT_TRUE(::DeleteFileW(path.value().c_str()));
+}
+
+TEST_F(FileProxy, WithoutATemporaryFileItReportsTheFolderAndMakesNothing) {
+  const qxtest::ImportHook refusal(
+      "GetTempFileNameW", +[](LPCWSTR, LPCWSTR, UINT, LPWSTR) -> UINT { return 0; });
+  WriteTree(L"folder", {});
+  for (const auto& row : {std::pair(L"folder", PLATFORM_FILE_ERROR_ACCESS_DENIED),
+                          std::pair(L"missing", PLATFORM_FILE_ERROR_FAILED)}) {
+    ::SetEnvironmentVariableW(L"TMP", Text(row.first).c_str());
+    int status = kNoReply;
+    const auto reply = [&](PlatformFileError error, PassPlatformFile, const FilePath& path) {
+      status = error;
+      EXPECT_EQ(path, Path(row.first));
+    };
+    Await(FileUtilProxy::CreateTemporary, reply, 0);
+    EXPECT_EQ(status, row.second) << row.first;
+  }
+  EXPECT_EQ(ReadTree(), (Tree{{L"folder\\", ""}}));
 }
 
 TEST_F(FileProxy, OpensAndClosesOnTheRunnerAndRepliesHere) {

@@ -9,6 +9,7 @@
 #include "file_fixture.h"
 #include "qxutil/strings/code_pages.h"
 #include "support/fresh_process.h"
+#include "support/import_hook.h"
 
 namespace qx {
 namespace {
@@ -176,6 +177,18 @@ TEST_F(QXFileTest, MakesAFileInADrivesRoot) {
   EXPECT_TRUE(::DeleteFileW(path.c_str()));
 }
 
+TEST_F(QXFileTest, AFileThatAppearsMeanwhileIsNotEmptied) {
+  {
+    const qxtest::ImportHook not_there_yet(
+        "GetFileAttributesW", +[](LPCWSTR path) {
+          return std::wstring_view(path).ends_with(L".txt") ? INVALID_FILE_ATTRIBUTES
+                                                            : ::GetFileAttributesW(path);
+        });
+    QXFile::MakeSureFileExist(Text(L"源\\说明.txt"));
+  }
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
 TEST_F(QXFileTest, ListsEachFolderBeforeItsContentsAndEntersNoLink) {
   WriteTree(L"l", {{L"a\\한", ""}, {L"c", ""}});
   LinkFolder(L"l\\b", L"源");
@@ -227,6 +240,35 @@ TEST_F(QXFileTest, AFailedCopyNamesThePathAndLosesNothing) {
   EXPECT_EQ(CopyFault(file, kFullDevice, false), kFullDevice);
   EXPECT_EQ(CopyFault(kUnreadableFile, Text(L"partial"), false), kUnreadableFile);
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(QXFileTest, ACopyIntoTheParentNeverOverwritesItsSource) {
+  WriteTree(L"p\\n", {{L"n\\z", "inner"}, {L"z", "outer"}});
+  EXPECT_EQ(CopyFault(Text(L"p\\n"), Text(L"p"), false), Text(L"p\\n"));
+  EXPECT_EQ(Read(L"p\\n\\z"), "outer");
+
+  QXFile::CopyFileW(Text(L"源\\誠實"), Text(L"源"), false);
+  EXPECT_EQ(Read(L"源\\数据.dat"), "data");
+}
+
+TEST_F(QXFileTest, AFolderThatCannotBeListedFailsTheCopy) {
+  const qxtest::ImportHook denial(
+      "FindFirstFileW", +[](LPCWSTR, WIN32_FIND_DATAW*) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+      });
+  EXPECT_EQ(CopyFault(Text(L"源"), Text(L"copy"), false), Text(L"源"));
+}
+
+TEST_F(QXFileTest, AFailedCloseFailsTheWrite) {
+  const qxtest::ImportHook late_failure(
+      "CloseHandle", +[](HANDLE handle) -> BOOL {
+        ::CloseHandle(handle);
+        ::SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+      });
+  EXPECT_EQ(QXFile::Save2file(Text(L"saved"), "bytes"), -1);
+  EXPECT_EQ(CopyFault(Text(L"源\\说明.txt"), Text(L"copy"), false), Text(L"copy"));
 }
 
 TEST_F(QXFileTest, RemovalLeavesALinksTargetAlone) {
@@ -281,6 +323,16 @@ TEST_F(QXFileTest, SuggestsATemporaryNameWithoutCreatingIt) {
   EXPECT_TRUE(std::regex_match(path.substr(folder.size()), std::wregex(L"abc[0-9A-F]{4}\\.tmp")));
   EXPECT_EQ(ReadTree(L"源\\empty"), Tree());
   EXPECT_EQ(QXFile::GetTempFileNameW(folder, L""), L"");
+}
+
+TEST_F(QXFileTest, GivesUpWhenEveryTemporaryNameIsTakenEvenByAFolder) {
+  const qxtest::ImportHook one_name(
+      "CoCreateGuid", +[](GUID* guid) {
+        *guid = {};
+        return S_OK;
+      });
+  WriteTree(L"abc0000.tmp", {});
+  EXPECT_EQ(QXFile::GetTempFileNameW(Text() + L'\\', L"abc"), L"");
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ class QX_API QXFile {
   /// `remove_first`; the read-only mark is copied.
   ///
   /// Throws QXFileException, naming the path at fault, at the first failure; what was copied stays.
-  /// A `to` that is `from` or lies inside it is refused before anything changes.
+  /// A `to` that is `from` or lies inside it is refused before anything changes, and it is a
+  /// failure if a subfolder's copy would be `from` itself.
   static void CopyFileW(const std::string& from, const std::string& to, bool remove_first);
   static void CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first);
 
