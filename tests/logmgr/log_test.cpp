@@ -7,6 +7,7 @@
 
 #include "qxutil/logmgr/log_manager.h"
 #include "support/framework_log.h"
+#include "support/import_hook.h"
 
 namespace {
 
@@ -66,6 +67,21 @@ TEST_F(Log, TheLevelFiltersOnlyTheClientLog) {
   FW_LOG(kError, "Error");
   EXPECT_EQ(Lines("client"), LogLines{"ERROR Error|"});
   EXPECT_EQ(Lines("qxclient"), (LogLines{"WARN Warning|", "ERROR Error|"}));
+}
+
+TEST_F(Log, AStatementBelowTheLevelIsNotConverted) {
+  static int conversions;
+  conversions = 0;
+  const qxtest::ImportHook counter(
+      "MultiByteToWideChar",
+      +[](UINT code_page, DWORD flags, LPCCH text, int size, LPWSTR wide, int capacity) {
+        ++conversions;
+        return ::MultiByteToWideChar(code_page, flags, text, size, wide, capacity);
+      });
+  FW_LOG(kDebug, "Below") << kChineseGbk;
+  EXPECT_EQ(conversions, 0);
+  FW_LOG(kInfo, "At") << kChineseGbk;
+  EXPECT_GT(conversions, 0);
 }
 
 TEST_F(Log, EveryFileIsInCodePage936AndSurvivesOtherCharacters) {

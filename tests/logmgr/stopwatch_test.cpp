@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/framework_log.h"
+#include "support/import_hook.h"
 
 namespace {
 
@@ -62,6 +63,18 @@ TEST(Stopwatch, EndsOnTheClockItStartedWith) {
   const long long cost = TakeCost(log, "INFO", "us");
   EXPECT_GT(cost, 1000);
   EXPECT_LE(cost, whole);
+}
+
+TEST(Stopwatch, RunsOnWhereThe32BitTickCountWraps) {
+  qxtest::FrameworkLog log;
+  static ULONGLONG ticks;
+  const qxtest::ImportHook clock(
+      "GetTickCount64", +[] { return ticks; });
+  ticks = MAXDWORD - 100;
+  PerfLogStart("job");
+  ticks += 250;
+  PerfLogEnd("job", QxLogSeverity::kInfo);
+  EXPECT_EQ(TakeCost(log, "INFO", "ms"), 250);
 }
 
 TEST(Stopwatch, TheFirstCopyToGoLogsAndNeverAboveInfo) {
