@@ -36,6 +36,11 @@ void LogFileLock::Init(LogLockingState locking, const wchar_t* path) {
   initialized_ = true;
 }
 
+void LogFileLock::Reset() {
+  mutex_.Close();
+  initialized_ = false;
+}
+
 void LogFileLock::lock() {
   thread_lock_.Acquire();
   // A mutex abandoned by a crashed process is acquired all the same.
@@ -58,6 +63,11 @@ bool LogFile::Open(const wchar_t* path, OldFileDeletionState deletion) {
 void LogFile::Close() {
   const std::scoped_lock hold(lock_);
   file_.Close();
+}
+
+void LogFile::CloseHandles() {
+  file_.Close();
+  lock_.Reset();
 }
 
 void LogFile::Append(std::string_view text) {

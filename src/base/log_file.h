@@ -20,6 +20,9 @@ class LogFileLock {
   /// the first call that succeeds has any effect.
   void Init(LogLockingState locking, const wchar_t* path);
 
+  /// Undoes Init(). No thread may hold the lock.
+  void Reset();
+
   /// For std::scoped_lock.
   void lock();
   void unlock();
@@ -42,6 +45,9 @@ class LogFile {
 
   /// The next Append() opens the file again.
   void Close();
+
+  /// Closes the file and the mutex without waiting for the lock: no other thread may be logging.
+  void CloseHandles();
 
   /// Drops the text if no file can be opened.
   void Append(std::string_view text);

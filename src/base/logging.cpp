@@ -9,6 +9,7 @@
 
 #include "base/fatal_message.h"
 #include "base/log_channel.h"
+#include "base/process_exit.h"
 #include "qxutil/base/callback.h"
 #include "qxutil/base/command_line.h"
 #include "qxutil/base/vlog_levels.h"
@@ -25,6 +26,20 @@ constexpr UINT kFatalExitCode = 1;
 
 constinit detail::LogChannel g_channel;
 constinit detail::LogChannel g_fixed_channel;
+
+// Closes the logs when the DLL is unloaded. When the process ends they stay open, since modules
+// that are detached after this one may still log.
+struct LogCloser {
+  ~LogCloser() {
+    if (detail::ProcessIsEnding()) return;
+    g_channel.file.Get().CloseHandles();
+    g_fixed_channel.file.Get().CloseHandles();
+  }
+};
+
+// Made before the DLL's other static objects, and so destroyed after their destructors have logged.
+constexpr int kEarliestInitPriority = 101;
+[[gnu::init_priority(kEarliestInitPriority)]] const LogCloser g_log_closer;
 
 // A plain int because VlogLevels takes its address. Use it only through std::atomic_ref.
 constinit int g_min_log_level = LOG_INFO;

@@ -4,20 +4,12 @@
 
 #include <atomic>
 
-#include "base/find_function.h"
-#include "qxutil/base/windows.h"
+#include "base/process_exit.h"
 
 namespace qx::detail {
 namespace {
 
 constinit std::atomic<Loggers*> g_loggers = nullptr;
-
-// True once ExitProcess() has stopped the other threads; false during a mere FreeLibrary().
-bool ProcessIsEnding() {
-  auto* const in_progress =
-      FindFunction<BOOLEAN NTAPI()>(::GetModuleHandleW(L"ntdll.dll"), "RtlDllShutdownInProgress");
-  return in_progress && in_progress();
-}
 
 // Made after log4cplus's own static objects, and so destroyed before them. Its per-thread data
 // needs no help: that is in a fiber-local slot, which frees it when a thread ends or the DLL goes.

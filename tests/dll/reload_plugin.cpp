@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "qxutil/base/at_exit.h"
+#include "qxutil/base/logging.h"
 #include "qxutil/ipc/endpoint.h"
 #include "qxutil/logmgr/log_manager.h"
 #include "qxutil/logmgr/stopwatch.h"
@@ -11,6 +12,16 @@
 #include "qxutil/threading/worker_pool.h"
 
 namespace {
+
+const struct LogsWhenUnloaded {
+  ~LogsWhenUnloaded() { LOG(INFO) << "Unloaded"; }
+} g_logs_when_unloaded;
+
+bool UseTheDebugLog(const std::wstring& folder) {
+  using namespace qx::logging;
+  return BaseInitLoggingImpl_built_with_NDEBUG((folder + L"\\debug.log").c_str(), kLogToFile,
+                                               kLockAcrossProcesses, kAppendToOldFile, kDchecksOff);
+}
 
 void UseTheLog(const std::wstring& folder) {
   // Never deleted: unloading must close the file all the same.
@@ -39,5 +50,5 @@ bool UseAThread() {
 extern "C" __declspec(dllexport) bool UseTheLibrary(const wchar_t* folder,
                                                     const char* window_class) {
   UseTheLog(folder);
-  return UseAThread() && UseAnEndpoint(window_class);
+  return UseTheDebugLog(folder) && UseAThread() && UseAnEndpoint(window_class);
 }

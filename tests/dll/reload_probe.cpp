@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -30,6 +32,12 @@ size_t FreeThreadSlots() {
          FreeIndexes([] { return ::FlsAlloc(nullptr); }, ::FlsFree);
 }
 
+bool LogMutexExists(std::wstring log_path) {
+  std::ranges::replace(log_path, L'\\', L'/');
+  const HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, (L"Global\\" + log_path).c_str());
+  return mutex && ::CloseHandle(mutex);
+}
+
 // Null, or what went wrong.
 const char* RunRound(const std::wstring& folder) {
   const HMODULE plugin = ::LoadLibraryW(L"reload_plugin.dll");
@@ -50,6 +58,10 @@ const char* RunRound(const std::wstring& folder) {
   if (!worked) return "the library does not work";
   if (::GetModuleHandleW(L"qxutil.dll")) return "the DLL is still loaded";
   if (!::DeleteFileW((folder + L"\\client.log").c_str())) return "the log is missing or still open";
+  const std::wstring debug_log = folder + L"\\debug.log";
+  if (std::filesystem::is_empty(debug_log)) return "a static destructor's line is lost";
+  if (!::DeleteFileW(debug_log.c_str())) return "debug.log is still open";
+  if (LogMutexExists(debug_log)) return "debug.log's mutex is still open";
   WNDCLASSA info;
   if (::GetClassInfoA(::GetModuleHandleW(nullptr), kWindowClass, &info)) {
     return "a window class is left";
