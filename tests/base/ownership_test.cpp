@@ -68,10 +68,7 @@ TEST(RefCounted, TraitsDecideHowAnObjectEnds) {
 }
 
 TEST(RefCounted, ThePlainCountReportsItsLastRelease) {
-  struct Count : subtle::RefCountedBase {
-    using RefCountedBase::AddRef;
-    using RefCountedBase::Release;
-  } count;
+  subtle::RefCountedBase count;
   count.AddRef();
   count.AddRef();
   EXPECT_FALSE(count.Release());

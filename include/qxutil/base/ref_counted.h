@@ -14,14 +14,11 @@ namespace subtle {
 /// A reference count for use on one thread. It starts at 0.
 class QX_API RefCountedBase {
  public:
+  RefCountedBase() = default;
   RefCountedBase(const RefCountedBase&) = delete;
   RefCountedBase& operator=(const RefCountedBase&) = delete;
 
   bool HasOneRef() const { return count_ == 1; }
-
- protected:
-  RefCountedBase() = default;
-  ~RefCountedBase() = default;
 
   void AddRef() const { ++count_; }
 
@@ -35,15 +32,12 @@ class QX_API RefCountedBase {
 /// A reference count that any thread may change. It starts at 0.
 class QX_API RefCountedThreadSafeBase {
  public:
+  RefCountedThreadSafeBase() = default;
   RefCountedThreadSafeBase(const RefCountedThreadSafeBase&) = delete;
   RefCountedThreadSafeBase& operator=(const RefCountedThreadSafeBase&) = delete;
 
   /// Reliable only if no other thread can be adding a reference.
   bool HasOneRef() const { return count_.load(std::memory_order_acquire) == 1; }
-
- protected:
-  RefCountedThreadSafeBase() = default;
-  ~RefCountedThreadSafeBase() = default;
 
   void AddRef() const { count_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -69,8 +63,6 @@ struct DefaultRefCountedThreadSafeTraits;
 template <class T, class Traits = DefaultRefCountedThreadSafeTraits<T>>
 class RefCountedThreadSafe : public subtle::RefCountedThreadSafeBase {
  public:
-  using RefCountedThreadSafeBase::AddRef;
-
   void Release() const {
     if (RefCountedThreadSafeBase::Release()) Traits::Destruct(static_cast<const T*>(this));
   }
