@@ -98,9 +98,11 @@ TEST(WaitableEvent, HandsItsHandleOn) {
   EXPECT_FALSE(::SetEvent(handle)) << "the second owner closes it";
 
   qxtest::LogCapture log;
-  const WaitableEvent none(nullptr);
+  WaitableEvent none(nullptr);
   EXPECT_EQ(log.TakeMessages(),
             "Check failed: handle. Tried to create WaitableEvent from NULL handle");
+  EXPECT_FALSE(none.IsSignaled());
+  EXPECT_EQ(log.TakeMessages(), "Check failed: false. WaitForSingleObject failed");
 }
 
 TEST(ThreadLocalPointer, EachThreadHasItsOwn) {

@@ -79,6 +79,9 @@ class QX_API WaitableEvent : public internal::EventBase {
   /// passed (false). A negative span does not wait; one of 49.7 days or more has no limit.
   bool TimedWait(TimeDelta max_time);
 
+  /// TimedWait() for no time. A true answer uses up the signal of an auto-reset event.
+  bool IsSignaled() { return TimedWait(TimeDelta()); }
+
   /// Waits for any of up to 64 events and returns its index, the lowest if several are signalled.
   /// A failure, such as too many events, also gives 0, so that the result is always an index.
   static size_t WaitMany(WaitableEvent* const* events, size_t count);
