@@ -15,20 +15,7 @@
 namespace qx {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ClientFolders : public FilesTest {
- protected:
-  // As InFreshProcess(), for a copy of this program at <home>\bin\client.exe.
-  bool InInstallation(const std::wstring& home) {
-    if (qxtest::IsFreshProcess()) return qxtest::InFreshProcess();
-    const fs::path bin = Text(home + L"\\bin");
-    fs::create_directories(bin);
-    fs::copy_file(qxtest::ThisProgram(), bin / L"client.exe");
-    return qxtest::InFreshProcess({.program = bin / L"client.exe"});
-  }
-
- private:
   ShadowingAtExitManager at_exit_;
 };
 

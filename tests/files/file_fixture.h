@@ -1,53 +1,23 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
+#include <ostream>
 #include <string>
 
-#include "qxutil/base/scoped_resource.h"
 #include "qxutil/files/file_path.h"
-#include "support/temp_folder.h"
+#include "support/folder_fixture.h"
 
 namespace qx {
 
+using qxtest::kFullDevice;
+using qxtest::kUnreadableFile;
+using qxtest::SampleTree;
+using qxtest::Tree;
+
 inline void PrintTo(const FilePath& path, std::ostream* out) { *out << path.AsUTF8Unsafe(); }
 
-/// The entries below a folder by relative name, with each file's bytes. A folder's name ends in
-/// '\'.
-using Tree = std::map<std::wstring, std::string>;
-
-/// Every write to it fails for lack of space.
-inline constexpr wchar_t kFullDevice[] = LR"(Z:\dev\full)";
-
-/// It opens, but its first read fails.
-inline constexpr wchar_t kUnreadableFile[] = LR"(Z:\proc\self\mem)";
-
-/// Chinese names, one whose second byte in code page 936 is '\', and some outside that code page.
-Tree SampleTree();
-
-/// Gives each case an empty folder. Names are relative to it.
-class FilesTest : public testing::Test {
+class FilesTest : public qxtest::FolderTest {
  protected:
-  std::wstring Text(const std::wstring& name = {}) const;
   FilePath Path(const std::wstring& name = {}) const { return FilePath(Text(name)); }
-
-  bool Exists(const std::wstring& name) const;
-  std::string Read(const std::wstring& name) const { return qxtest::ReadBytes(Text(name)); }
-  void Write(const std::wstring& name, const std::string& bytes = {}) const;
-
-  Tree ReadTree(const std::wstring& folder = {}) const;
-  void WriteTree(const std::wstring& folder, const Tree& tree) const;
-
-  /// Wine cannot remove such a link again, so deleting one has to fail there.
-  void LinkFolder(const std::wstring& link, const std::wstring& target) const;
-
-  /// Keeps everybody else from opening or deleting the file.
-  ScopedKernelHandle Hold(const std::wstring& name) const;
-
- private:
-  qxtest::TempFolder folder_;
 };
 
 }  // namespace qx

@@ -1,8 +1,9 @@
-#include "file_fixture.h"
+#include "support/folder_fixture.h"
 
+#include "support/child_process.h"
 #include "support/host.h"
 
-namespace qx {
+namespace qxtest {
 
 namespace fs = std::filesystem;
 
@@ -18,19 +19,19 @@ Tree SampleTree() {
   };
 }
 
-std::wstring FilesTest::Text(const std::wstring& name) const {
+std::wstring FolderTest::Text(const std::wstring& name) const {
   return name.empty() ? folder_.path().native() : folder_.path().native() + L'\\' + name;
 }
 
-bool FilesTest::Exists(const std::wstring& name) const {
+bool FolderTest::Exists(const std::wstring& name) const {
   return ::GetFileAttributesW(Text(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void FilesTest::Write(const std::wstring& name, const std::string& bytes) const {
-  qxtest::WriteBytes(Text(name), bytes);
+void FolderTest::Write(const std::wstring& name, const std::string& bytes) const {
+  WriteBytes(Text(name), bytes);
 }
 
-Tree FilesTest::ReadTree(const std::wstring& folder) const {
+Tree FolderTest::ReadTree(const std::wstring& folder) const {
   const std::wstring root = Text(folder);
   Tree tree;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
@@ -38,35 +39,41 @@ Tree FilesTest::ReadTree(const std::wstring& folder) const {
     if (entry.is_directory()) {
       tree[name + L'\\'];
     } else {
-      tree[name] = qxtest::ReadBytes(entry.path());
+      tree[name] = ReadBytes(entry.path());
     }
   }
   return tree;
 }
 
-void FilesTest::WriteTree(const std::wstring& folder, const Tree& tree) const {
+void FolderTest::WriteTree(const std::wstring& folder, const Tree& tree) const {
   fs::create_directories(Text(folder));
   for (const auto& [name, bytes] : tree) {
     const fs::path path = fs::path(Text(folder)) / name;
     if (name.ends_with(L'\\')) {
       fs::create_directories(path);
     } else {
-      qxtest::WriteBytes(path, bytes);
+      WriteBytes(path, bytes);
     }
   }
 }
 
-void FilesTest::LinkFolder(const std::wstring& link, const std::wstring& target) const {
-  ASSERT_EQ(
-      qxtest::RunOnHost({"ln", "-s", qxtest::HostPath(Text(target)), qxtest::HostPath(Text(link))}),
-      0);
+void FolderTest::LinkFolder(const std::wstring& link, const std::wstring& target) const {
+  ASSERT_EQ(RunOnHost({"ln", "-s", HostPath(Text(target)), HostPath(Text(link))}), 0);
 }
 
-ScopedKernelHandle FilesTest::Hold(const std::wstring& name) const {
-  ScopedKernelHandle file(
+qx::ScopedKernelHandle FolderTest::Hold(const std::wstring& name) const {
+  qx::ScopedKernelHandle file(
       ::CreateFileW(Text(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_TRUE(file);
   return file;
 }
 
-}  // namespace qx
+bool FolderTest::InInstallation(const std::wstring& home, ProcessSetting setting) const {
+  if (IsFreshProcess()) return true;
+  setting.program = Text(home + L"\\bin\\client.exe");
+  fs::create_directories(setting.program.parent_path());
+  fs::copy_file(ThisProgram(), setting.program);
+  return InFreshProcess(setting);
+}
+
+}  // namespace qxtest
