@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/logmgr/log_statement.h"

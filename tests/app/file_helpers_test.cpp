@@ -1,0 +1,272 @@
+#include "qxutil/app/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "helper_files.h"
+#include "support/child_process.h"
+#include "support/folder_fixture.h"
+#include "support/framework_log.h"
+#include "support/import_hook.h"
+
+// After <windows.h>, which it needs.
+#include <shellapi.h>
+
+namespace fw::system_util {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using qxtest::SampleTree;
+using qxtest::Tree;
+using Names = std::vector<std::string>;
+
+constexpr char kChineseInGbk[] = "\xD6\xD0";  // 中
+
+Names Sorted(Names names) {
+  std::ranges::sort(names);
+  return names;
+}
+
+class FileHelpers : public qxtest::FolderTest {
+ protected:
+  FileHelpers() { recycled_.clear(); }
+
+  std::string Narrow(const std::string& name) const {
+    return fs::path(Text()).string() + '\\' + name;
+  }
+
+  // The names of what was sent to the recycle bin, which the hook keeps out of the real one.
+  static inline std::vector<std::wstring> recycled_;
+
+ private:
+  static int Recycle(SHFILEOPSTRUCTW* request) {
+    if (request->fFlags & FOF_ALLOWUNDO) recycled_.push_back(fs::path(request->pFrom).filename());
+    request->fFlags &= ~FOF_ALLOWUNDO;
+    return ::SHFileOperationW(request);
+  }
+
+  const qxtest::ImportHook hook_{"SHFileOperationW", Recycle};
+};
+
+TEST_F(FileHelpers, ExistenceTestsTakeFilesAndFoldersAlike) {
+  Write(L"中\\file");
+  EXPECT_EQ(IsExistFile(Narrow(kChineseInGbk).c_str()), 1);
+  EXPECT_EQ(IsExistDerectory(Text(L"中\\file").c_str()), 1);
+  EXPECT_EQ(IsExistFile(Text(L"absent").c_str()), 0);
+  EXPECT_EQ(IsExistDerectory(""), 0);
+}
+
+TEST_F(FileHelpers, MakingAFolderSucceedsOnlyIfOneIsThereAfterwards) {
+  Write(L"file");
+  EXPECT_TRUE(MakeSureDirExist(Text(L"a/b/c").c_str()));
+  EXPECT_TRUE(MakeSureDirExist(Narrow("a\\"s + kChineseInGbk).c_str()));
+  EXPECT_FALSE(MakeSureDirExist(Text(L"file").c_str()));
+  EXPECT_FALSE(MakeSureDirExist(Narrow("file").c_str()));
+  EXPECT_FALSE(MakeSureDirExist(static_cast<const char*>(nullptr)));
+  EXPECT_FALSE(MakeSureDirExist(static_cast<const wchar_t*>(nullptr)));
+
+  fs::current_path(fs::path(Text()).root_path());
+  const std::wstring without_drive = Text(L"rooted\\x").substr(2);
+  const std::pair<std::wstring, int> kRows[] = {
+      {Text(L"d\\e\\"), 1}, {Text(L"d\\e"), 1},    {without_drive, 1}, {L"\\\\?\\" + Text(L"f"), 1},
+      {Text(L"g/h"), 0},    {Text(L"file\\i"), 0}, {Text(L"file"), 0}, {L"", 0},
+  };
+  for (const auto& [path, result] : kRows) {
+    EXPECT_EQ(File_utils::MakeSureDirExists(path.c_str()), result) << testing::PrintToString(path);
+  }
+  for (const wchar_t* made : {L"a\\b\\c", L"a\\中", L"d\\e", L"rooted\\x", L"f"}) {
+    EXPECT_TRUE(fs::is_directory(Text(made))) << testing::PrintToString(made);
+  }
+}
+
+TEST_F(FileHelpers, MakingAFileNeverEmptiesOne) {
+  unsigned long error = 77;
+  EXPECT_EQ(MakeSureFileExist(Text(L"new").c_str(), error), 1);
+  EXPECT_EQ(MakeSureFileExist(Text().c_str(), error), 1);
+  {
+    // Another process makes the file just after it was found missing.
+    const qxtest::ImportHook hook(
+        "GetFileAttributesW", +[](const wchar_t* path) {
+          const DWORD attributes = ::GetFileAttributesW(path);
+          if (attributes == INVALID_FILE_ATTRIBUTES) qxtest::WriteBytes(path, "theirs");
+          return attributes;
+        });
+    EXPECT_EQ(MakeSureFileExist(Text(L"raced").c_str(), error), 1);
+  }
+  EXPECT_EQ(error, 77u);
+  EXPECT_EQ(MakeSureFileExist(Text(L"absent\\file").c_str(), error), 0);
+  EXPECT_EQ(error, DWORD{ERROR_PATH_NOT_FOUND});
+  EXPECT_EQ(ReadTree(), (Tree{{L"new", ""}, {L"raced", "theirs"}}));
+}
+
+TEST_F(FileHelpers, FlatListsAppendTheFilesThatMatchAPrefix) {
+  for (const wchar_t* name : {L"data.old", L"data\\a.txt", L"data\\b.c.txt", L"data\\d.TXT",
+                              L"data\\e.txt.bak", L"data\\txt", L"data\\sub.txt\\f.txt"}) {
+    Write(name);
+  }
+  Names names = {"kept"};
+  GetDirFileNameList(Narrow("data"), names);
+  GetDirFileNameList(Narrow("dat"), names);
+  GetDirFileNameList("", names);
+  EXPECT_EQ(names, (Names{"kept", "data.old"}));
+
+  GetDirFileNameListByExtName(Narrow("data\\"), "txt", names);
+  EXPECT_EQ(Sorted(names), (Names{"a.txt", "b.c.txt", "data.old", "kept", "txt"}));
+}
+
+TEST_F(FileHelpers, TheRecursiveListHasEachFolderAfterItsContents) {
+  Write(L"tree\\.git\\中\\x");
+  Write(L"tree\\y");
+  Names file_paths, file_names, folder_names = {"kept"}, folder_paths;
+  GetFixPathAllFileInfo(Narrow("tree\\"), file_paths, file_names, folder_names, folder_paths);
+  GetFixPathAllFileInfo("", file_paths, file_names, folder_names, folder_paths);
+
+  const std::string inner = Narrow("tree\\\\.git\\") + kChineseInGbk;
+  EXPECT_EQ(Sorted(file_names), (Names{"x", "y"}));
+  EXPECT_EQ(Sorted(file_paths), (Names{inner + "\\x", Narrow("tree\\\\y")}));
+  EXPECT_EQ(folder_names, (Names{"kept", kChineseInGbk, ".git"}));
+  EXPECT_EQ(folder_paths, (Names{inner, Narrow("tree\\\\.git")}));
+}
+
+TEST_F(FileHelpers, CleanFileInPathKeepsFoldersAndStopsAtAFileThatStays) {
+  WriteTree(L"tree", SampleTree());
+  EXPECT_EQ(CleanFileInPath(Text(L"tree").c_str()), 1);
+  EXPECT_EQ(ReadTree(L"tree"), (Tree{{L"empty\\", ""}, {L"誠實\\", ""}, {L"誠實\\ไทย\\", ""}}));
+
+  qxtest::FrameworkLog log;
+  Write(L"tree\\held");
+  EXPECT_EQ(CleanFileInPath(Text(L"tree\\held").c_str()), 0);
+  const auto held = Hold(L"tree\\held");
+  EXPECT_EQ(CleanFileInPath(Text(L"tree").c_str()), 0);
+  EXPECT_EQ(log.Take(), qxtest::LogLines{"ERROR fw::system_util::CleanFileInPath|文件删除失败 : " +
+                                         Narrow("tree\\held")});
+}
+
+TEST_F(FileHelpers, FoldersAreRecycledByTheirNameInCodePage936OnAnySystem) {
+  if (!qxtest::InFreshProcess({.code_page = qxtest::CodePage::k1252})) return;
+  WriteTree(L"中", SampleTree());
+  CleanDirPathAll(Narrow(kChineseInGbk));
+  EXPECT_EQ(ReadTree(), (Tree{{L"中\\", ""}}));
+  std::erase(recycled_, L"empty");
+  EXPECT_EQ(recycled_, (std::vector<std::wstring>{L"ไทย", L"誠實"}));
+
+  recycled_.clear();
+  WriteTree(L"中", SampleTree());
+  DelAllFolder(Narrow("*"));
+  DelAllFolder(Narrow(kChineseInGbk));
+  EXPECT_EQ(ReadTree(), Tree{});
+  EXPECT_EQ(recycled_, std::vector<std::wstring>{L"中"});
+}
+
+TEST_F(FileHelpers, DeleteFolderSucceedsOnlyIfTheFolderIsGone) {
+  WriteTree(L"tree", SampleTree());
+  auto held = Hold(L"tree\\誠實\\数据.dat");
+  EXPECT_EQ(DeleteFolder(Text(L"tree").c_str()), 0);
+  held.Close();
+  EXPECT_EQ(DeleteFolder(Text(L"tree\\誠實\\数据.dat").c_str()), 0);
+  EXPECT_EQ(ReadTree(L"tree"), (Tree{{L"誠實\\", ""}, {L"誠實\\数据.dat", "data"}}));
+
+  EXPECT_EQ(DeleteFolder(Text(L"tree\\").c_str()), 1);
+  EXPECT_EQ(DeleteFolder(Text(L"tree").c_str()), 0);
+  EXPECT_EQ(ReadTree(), Tree{});
+  EXPECT_TRUE(recycled_.empty());
+}
+
+TEST_F(FileHelpers, TheEmptyPathIsNeverSearched) {
+  const qxtest::ImportHook hook(
+      "FindFirstFileW", +[](const wchar_t* pattern, WIN32_FIND_DATAW*) {
+        ADD_FAILURE() << testing::PrintToString(pattern);
+        return INVALID_HANDLE_VALUE;
+      });
+  EXPECT_EQ(DeleteFolder(L""), 0);
+  EXPECT_EQ(CleanFileInPath(L""), 0);
+  CleanDirPathAll("");
+}
+
+TEST_F(FileHelpers, NoDeletionLeavesTheTreeThroughALink) {
+  WriteTree(L"outside", SampleTree());
+  const std::function<void()> kDeletions[] = {
+      [&] { EXPECT_EQ(CleanFileInPath(Text(L"tree").c_str()), 1); },
+      [&] { CleanDirPathAll(Narrow("tree")); },
+      [&] { DelAllFolder(Narrow("tree")); },
+      [&] { DeleteFolder(Text(L"tree").c_str()); },
+  };
+  for (const auto& deletion : kDeletions) {
+    SCOPED_TRACE(&deletion - kDeletions);
+    Write(L"tree\\sub\\file");
+    if (!Exists(L"tree\\sub\\link")) LinkFolder(L"tree\\sub\\link", L"outside");
+    deletion();
+    ASSERT_EQ(ReadTree(L"outside"), SampleTree());
+  }
+  EXPECT_FALSE(Exists(L"tree\\sub\\file"));
+}
+
+TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {
+  const std::string bytes = "a\0b\r\n"s;
+  Write(L"copy", "longer than the original");
+  EXPECT_TRUE(WriteFile(Text(L"한글"), bytes));
+  EXPECT_TRUE(CopyFileW(Text(L"한글"), Text(L"copy")));
+  EXPECT_TRUE(DeleteFileW(Text(L"한글")));
+  EXPECT_FALSE(DeleteFileW(Text(L"한글")));
+  EXPECT_FALSE(WriteFile(qxtest::kFullDevice, bytes));
+
+  std::string content = "old";
+  EXPECT_TRUE(ReadFile(Text(L"copy"), content));
+  EXPECT_FALSE(ReadFile(Text(L"한글"), content));
+  EXPECT_EQ(content, bytes);
+
+  const qx::ScopedResource<FILE*, std::fclose> stream(::_wfopen(Text(L"copy").c_str(), L"rb"));
+  EXPECT_EQ(File_utils::GetFileSize(stream.Get()), 5);
+
+  EXPECT_TRUE(WriteFile(Text(L"empty"), ""));
+  EXPECT_TRUE(ReadFile(Text(L"empty"), content));
+  EXPECT_EQ(content, "");
+}
+
+TEST_F(FileHelpers, ComparingTimesGivesTheOrderOrTheFirstError) {
+  Write(L"old");
+  Write(L"new");
+  fs::last_write_time(Text(L"old"), fs::last_write_time(Text(L"new")) - std::chrono::hours(1));
+  const std::tuple<const wchar_t*, const wchar_t*, unsigned long> kRows[] = {
+      {L"old", L"new", 1},
+      {L"old", L"old", 0},
+      {L"new", L"old", 0xFFFFFFFF},
+      {L"absent", L"new", ERROR_FILE_NOT_FOUND},
+      {L"new", L"absent", ERROR_FILE_NOT_FOUND},
+      {L"absent\\file", L"absent", ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& row : kRows) {
+    const auto& [first, second, result] = row;
+    EXPECT_EQ(CompareFileLastModifyTime(Text(first).c_str(), Text(second).c_str()), result)
+        << testing::PrintToString(row);
+  }
+}
+
+TEST_F(FileHelpers, AVersionTextComesWithDotsOrAsTheStepThatFailed) {
+  const std::wstring client = ClientProgram();
+  EXPECT_EQ(GetFileDescription(client.c_str(), L"FileVersion"), L"6. 1. 0. 2");
+  EXPECT_EQ(GetFileDescription(qxtest::ThisProgram().c_str(), L"FileVersion"), L"ERROR1");
+  // With the 25 characters before it, an item of 486 just fits.
+  EXPECT_EQ(GetFileDescription(client.c_str(), std::wstring(487, L'i').c_str()), L"ERROR5");
+  EXPECT_EQ(GetFileDescription(client.c_str(), std::wstring(486, L'i').c_str()), L"ERROR6");
+
+  const std::string original = qxtest::ReadBytes(client);
+  const size_t table_name = original.find("T\0r\0a\0n\0s\0l\0a\0t\0i\0o\0n\0"s);
+  const auto with_byte = [&](size_t offset, char byte) {
+    Write(L"changed.exe", std::string(original).replace(offset, 1, 1, byte));
+    return GetFileDescription(Text(L"changed.exe").c_str(), L"FileVersion");
+  };
+  EXPECT_EQ(with_byte(table_name, 'X'), L"ERROR3");
+  const size_t table_size = table_name - 2 * sizeof(WORD);
+  EXPECT_EQ(with_byte(table_size, 8), L"ERROR4");
+
+  const qxtest::ImportHook hook(
+      "GetFileVersionInfoW", +[]() -> BOOL { return FALSE; });
+  EXPECT_EQ(GetFileDescription(client.c_str(), L"FileVersion"), L"ERROR2");
+}
+
+}  // namespace
+}  // namespace fw::system_util
