@@ -3,8 +3,12 @@
 #include <string>
 #include <thread>
 
+#include "qxutil/async_task/thread.h"
 #include "qxutil/base/at_exit.h"
 #include "qxutil/base/logging.h"
+#include "qxutil/crypto/encrypted_store.h"
+#include "qxutil/db/sqlite_database.h"
+#include "qxutil/files/path_service.h"
 #include "qxutil/ipc/endpoint.h"
 #include "qxutil/logmgr/log_manager.h"
 #include "qxutil/logmgr/stopwatch.h"
@@ -45,10 +49,25 @@ bool UseAThread() {
          !qx::WorkerPool::RunsTasksOnCurrentThread();
 }
 
+bool UseAnOlderThread() {
+  async_task::Thread thread("Reloaded");
+  return thread.StartWithOptions({async_task::MessageLoop::TYPE_UI});
+}
+
+bool UseTheDataServices() {
+  const qx::AtExitManager at_exit;
+  qx::FilePath folder;
+  SQLite3DB db;
+  db.open(":memory:");
+  return db.execScalar("SELECT 1") == 1 && qx::PathService::Get(qx::DIR_MODULE, &folder) &&
+         EncryptDecryptData::GetInstance();
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) bool UseTheLibrary(const wchar_t* folder,
                                                     const char* window_class) {
   UseTheLog(folder);
-  return UseTheDebugLog(folder) && UseAThread() && UseAnEndpoint(window_class);
+  return UseTheDebugLog(folder) && UseAThread() && UseAnOlderThread() && UseTheDataServices() &&
+         UseAnEndpoint(window_class);
 }

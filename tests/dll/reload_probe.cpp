@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRounds = 20;
+constexpr int kRounds = 100;
 constexpr char kWindowClass[] = "qx-reload-probe";
 
 // How many more of some kind of index the process can allocate.
