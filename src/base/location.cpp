@@ -1,10 +1,9 @@
 #include "qxutil/base/location.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <tuple>
-
-#include "qxutil/strings/string_printf.h"
 
 namespace qx::tracked_objects {
 
@@ -17,11 +16,12 @@ bool Location::operator<(const Location& other) const {
 }
 
 std::string Location::ToString() const {
-  return StringPrintf("%s@%s:%d", function_name_, file_name_, line_number_);
+  return std::string(function_name_) + '@' + file_name_ + ':' + std::to_string(line_number_);
 }
 
 void Location::Write(bool display_filename, bool display_function_name, std::string* output) const {
-  StringAppendF(output, "%s[%d] ", display_filename ? file_name_ : "line", line_number_);
+  *output += display_filename ? file_name_ : "line";
+  *output += '[' + std::to_string(line_number_) + "] ";
   if (display_function_name) {
     WriteFunctionName(output);
     *output += ' ';
