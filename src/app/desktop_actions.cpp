@@ -1,7 +1,5 @@
 #include "qxutil/app/desktop_actions.h"
 
-#include <shellapi.h>
-
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -10,6 +8,7 @@
 
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/logmgr/log_statement.h"
+#include "win/shell_verb.h"
 
 namespace fw::system_util {
 namespace {
@@ -20,9 +19,6 @@ constexpr wchar_t kFrameProperty[] = L"multiscrwnd";
 
 // The values of kFrameProperty.
 enum class Frame : intptr_t { kNone = 0, kMain = 1, kSecond = 2, kThird = 3 };
-
-// ShellExecuteW() returns an error code up to this, or else something greater.
-constexpr intptr_t kLastShellError = 32;
 
 using ScopedGlobalMemory = qx::ScopedResource<HGLOBAL, ::GlobalFree>;
 
@@ -112,9 +108,7 @@ bool ActivateWindowByProcessID(unsigned long process_id) {
 }
 
 bool OpenWebUsingSystemBrowser(const std::wstring& address) {
-  const HINSTANCE result =
-      ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  return reinterpret_cast<intptr_t>(result) > kLastShellError;
+  return qx::detail::RunShellVerb(L"open", address.c_str(), SW_SHOWNORMAL);
 }
 
 bool CopyToClipboard(HWND owner, const char* text) {

@@ -5,10 +5,10 @@
 #include "qxutil/base/windows_version.h"
 #include "qxutil/win/property_store.h"
 #include "qxutil/win/scoped_comptr.h"
+#include "win/shell_verb.h"
 
 // After the Windows headers, whose order the lines above settle.
 #include <propsys.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
 namespace qx::win {
@@ -18,9 +18,6 @@ using enum ShortcutProperties::Option;
 
 /// Room for the longest command line, with its terminator.
 constexpr int kCommandLineCapacity = 32768;
-
-/// ShellExecuteW() returns an error code up to this, and anything greater for success.
-constexpr INT_PTR kLastShellExecuteError = 32;
 
 /// The two sides of one shell link object.
 struct Link {
@@ -63,9 +60,7 @@ bool WriteLink(const wchar_t* path, const ShortcutProperties& wanted, bool load_
 }
 
 bool RunTaskbarVerb(const wchar_t* verb, const wchar_t* shortcut) {
-  if (GetVersion() < kVersionWindows7) return false;
-  const HINSTANCE result = ::ShellExecuteW(nullptr, verb, shortcut, nullptr, nullptr, SW_HIDE);
-  return reinterpret_cast<INT_PTR>(result) > kLastShellExecuteError;
+  return GetVersion() >= kVersionWindows7 && qx::detail::RunShellVerb(verb, shortcut, SW_HIDE);
 }
 
 }  // namespace
