@@ -1,13 +1,12 @@
 #include "qxutil/app/processes.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/file_description.h"
 #include "app/system_snapshot.h"
-#include "strings/ascii.h"
+#include "qxutil/strings/letter_case.h"
 
 namespace fw::system_util {
 namespace {
@@ -17,11 +16,6 @@ using qx::ScopedKernelHandle;
 constexpr DWORD kIdleProcessId = 0;
 constexpr DWORD kLongestPath = 32768;
 constexpr DWORD kTimeToGoMs = 3000;
-
-std::wstring LowerCase(std::wstring text) {
-  std::ranges::transform(text, text.begin(), qx::detail::ToAsciiLower);
-  return text;
-}
 
 ScopedKernelHandle OpenToExamine(DWORD process_id) {
   return ScopedKernelHandle(
@@ -54,10 +48,10 @@ std::vector<ScopedKernelHandle> FindByDescription(const wchar_t* text) {
 }  // namespace
 
 unsigned long GetProcessInID(const wchar_t* name, bool partial) {
-  const std::wstring wanted = LowerCase(name);
+  const std::wstring wanted = qx::MakeLowerString(name);
   for (const PROCESSENTRY32W& entry : qx::detail::ListProcesses()) {
     if (entry.th32ProcessID == kIdleProcessId) continue;
-    const std::wstring found = LowerCase(entry.szExeFile);
+    const std::wstring found = qx::MakeLowerString(entry.szExeFile);
     if (partial ? found.find(wanted) != found.npos : found == wanted) return entry.th32ProcessID;
   }
   return kNoProcess;
