@@ -16,8 +16,13 @@ constexpr int kLz4MaxSize = 30 * 1024 * 1024;
 constexpr int kLz4Attempts = 5;
 constexpr int kLz4Growth = 3;
 
+enum class LzmaOutcome { kFinished, kOutputFull, kInputEnded, kFailed };
+using enum LzmaOutcome;
+
 // The results of LZMAUncompressEx().
-enum LzmaOutcome { kFinished = 0, kOutputFull = 1, kFailed = -1 };
+constexpr int kSuccess = 0;
+constexpr int kNotFinished = 1;
+constexpr int kError = -1;
 
 bool HasData(const char* data, int length) { return data && length > 0; }
 
@@ -58,12 +63,10 @@ LzmaOutcome DecodeLzma(const char* data, int length, char* output, size_t& size)
   const auto* const properties = reinterpret_cast<const Byte*>(data);
   SizeT stream_size = length - LZMA_PROPS_SIZE;
   ELzmaStatus status;
-  // Input that ends before the marker is an error too.
-  if (::LzmaDecode(reinterpret_cast<Byte*>(output), &size, properties + LZMA_PROPS_SIZE,
-                   &stream_size, properties, LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status,
-                   &g_Alloc) != SZ_OK) {
-    return kFailed;
-  }
+  const SRes result =
+      ::LzmaDecode(reinterpret_cast<Byte*>(output), &size, properties + LZMA_PROPS_SIZE,
+                   &stream_size, properties, LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status, &g_Alloc);
+  if (result != SZ_OK) return result == SZ_ERROR_INPUT_EOF ? kInputEnded : kFailed;
   return status == LZMA_STATUS_FINISHED_WITH_MARK ? kFinished : kOutputFull;
 }
 
@@ -117,13 +120,14 @@ bool LZMAUncompress(const char* data, int length, std::vector<char>& output) {
 }
 
 int LZMAUncompressEx(const char* data, int length, std::vector<char>& output, int expected_size) {
-  if (!data || length <= LZMA_PROPS_SIZE || expected_size < 0) return kFailed;
+  if (!data || length <= LZMA_PROPS_SIZE || expected_size < 0) return kError;
   // The decoder looks for the end marker only while it has room left.
   size_t size = static_cast<size_t>(expected_size) + 1;
   if (output.size() < size) output.resize(size);
   const LzmaOutcome outcome = DecodeLzma(data, length, output.data(), size);
-  if (outcome != kFinished) output.clear();
-  return outcome;
+  if (outcome == kFinished) return kSuccess;
+  output.clear();
+  return outcome == kFailed ? kError : kNotFinished;
 }
 
 }  // namespace fw::hqcompress

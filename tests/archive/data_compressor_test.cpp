@@ -78,14 +78,20 @@ open('theirs', 'wb').write(theirs[:5] + theirs[13:])
   EXPECT_TRUE(Code(LZMAUncompress, ReadBytes(folder / "theirs")) == data);
 }
 
-TEST(DataCompressor, CutLzmaDataFails) {
+TEST(DataCompressor, CutLzmaDataIsToldFromDamagedData) {
   const std::string packed = Code(LZMACompress, Prose(300));
   for (size_t length = 1; length < packed.size(); ++length) {
     Bytes output;
     EXPECT_FALSE(LZMAUncompress(packed.data(), length, output)) << length;
     EXPECT_EQ(output.size(), length <= 5 ? length : 0);
-    EXPECT_EQ(LZMAUncompressEx(packed.data(), length, output, 300), -1) << length;
+    EXPECT_EQ(LZMAUncompressEx(packed.data(), length, output, 300), length <= 5 ? -1 : 1) << length;
   }
+
+  // Every stream begins with a zero byte.
+  std::string damaged = packed;
+  damaged[5] = 1;
+  Bytes output;
+  EXPECT_EQ(LZMAUncompressEx(damaged.data(), damaged.size(), output, 300), -1);
 }
 
 TEST(DataCompressor, LzmaWithAnExpectedSize) {

@@ -29,8 +29,8 @@ QX_API bool LZMAUncompress(const char* data, int length, std::vector<char>& outp
 /// Decodes at most `expected_size` bytes to the start of `output`, which is grown to one more than
 /// that and never shrunk. Returns
 ///   0   on success, also if there were fewer bytes than expected;
-///   1   if there are more, with `output` emptied;
-///   -1  for a bad or cut stream, with `output` emptied; and for five bytes or fewer, or a negative
+///   1   if there are more, or the stream is cut short, with `output` emptied;
+///   -1  for a bad stream, with `output` emptied; and for five bytes or fewer, or a negative
 ///       `expected_size`, with `output` left alone.
 QX_API int LZMAUncompressEx(const char* data, int length, std::vector<char>& output,
                             int expected_size);
