@@ -2,9 +2,11 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <set>
 
 #include "archives.h"
+#include "support/import_hook.h"
 #include "support/mutation.h"
 #include "support/temp_folder.h"
 
@@ -20,6 +22,32 @@ int64_t UnixSeconds(FILETIME time) {
 // One byte of the last record that has the signature.
 char& ByteOf(std::string& archive, std::string_view signature, size_t offset) {
   return archive.at(archive.rfind(signature) + offset);
+}
+
+// Like Zip(), but the same bytes on every run: the times and the cipher's random header are fixed.
+std::string RepeatableZip(const Contents& contents, const char* password) {
+  const ImportHook fixed_times(
+      "GetFileInformationByHandle", +[](HANDLE file, BY_HANDLE_FILE_INFORMATION* record) {
+        constexpr auto kYear2020 = std::bit_cast<FILETIME>(int64_t{132'223'104'000'000'000});
+        const BOOL result = ::GetFileInformationByHandle(file, record);
+        record->ftCreationTime = record->ftLastAccessTime = record->ftLastWriteTime = kYear2020;
+        return result;
+      });
+  constexpr char kRtlGenRandom[] = "SystemFunction036";
+  const ImportHook fixed_noise(
+      kRtlGenRandom, +[](void* bytes, ULONG size) -> BOOLEAN {
+        std::memset(bytes, 'r', size);
+        return TRUE;
+      });
+
+  const TempFolder folder;
+  const WritingZip zip(CreateZip(nullptr, 1 << 20, password));
+  for (const auto& [name, data] : contents) {
+    // Any other source would get the current time.
+    WriteBytes(folder / "source", data);
+    EXPECT_EQ(ZipAdd(zip.Get(), name.c_str(), (folder / "source").c_str()), kZipOk);
+  }
+  return Finish(zip.Get());
 }
 
 class ZipReading : public testing::Test {
@@ -283,7 +311,8 @@ TEST_F(ZipReading, DamagedDataIsNeverASuccess) {
 TEST_F(ZipReading, MutatedArchivesGiveTheTrueDataOrAnError) {
   const std::set<std::string> intact = {"", Prose(700), Noise(40)};
   const Contents contents = {{L"noise.gz", Noise(40)}, {L"sub/", ""}, {L"text", Prose(700)}};
-  const std::vector<std::string> samples = {Zip(contents), Zip(contents, "secret")};
+  const std::vector<std::string> samples = {RepeatableZip(contents, nullptr),
+                                            RepeatableZip(contents, "secret")};
 
   GuardedBuffer room;
   ForEachMutation(samples, [&](std::string_view archive) {
