@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "archive/zip_names.h"
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/code_page.h"
 
 namespace qx::detail::zip {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "base/ascii.h"
 #include "files/path_text.h"
 #include "qxutil/base/windows.h"
-#include "strings/ascii.h"
 #include "strings/code_page.h"
 
 namespace qx::detail::zip {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 
 namespace qx::detail {
 namespace {

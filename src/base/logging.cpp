@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/fatal_message.h"
 #include "base/log_channel.h"
 #include "base/process_exit.h"
@@ -14,7 +15,6 @@
 #include "qxutil/base/command_line.h"
 #include "qxutil/base/vlog_levels.h"
 #include "qxutil/strings/utf_conversions.h"
-#include "strings/ascii.h"
 
 namespace qx::logging {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 
 namespace rav::putil {
 namespace {

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "qxutil/base/windows.h"
 #include "qxutil/common/qx_common.h"
 #include "qxutil/strings/letter_case.h"
-#include "strings/ascii.h"
 #include "strings/hex_codec.h"
 #include "strings/replace.h"
 #include "strings/trimmed.h"

@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "common/gregorian.h"
 #include "common/instants.h"
-#include "strings/ascii.h"
 
 namespace qx::detail {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "db/dbf_file.h"
-#include "strings/ascii.h"
 
 using qx::detail::DbfField;
 using qx::detail::DbfFile;

@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "files/path_text.h"
 #include "qxutil/base/windows.h"
 #include "qxutil/strings/character_set.h"
 #include "qxutil/strings/utf_conversions.h"
-#include "strings/ascii.h"
 
 namespace qx {
 namespace {

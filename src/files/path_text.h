@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 
 namespace qx::detail {
 

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/module_path.h"
 #include "files/path_text.h"
 #include "files/system_folders.h"
 #include "qxutil/files/qx_file.h"
 #include "qxutil/strings/code_pages.h"
 #include "qxutil/strings/letter_case.h"
-#include "strings/ascii.h"
 #include "strings/trimmed.h"
 
 namespace qx {

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "base/ascii.h"
 #include "qxutil/strings/code_pages.h"
 #include "qxutil/strings/hex.h"
 #include "qxutil/strings/string_printf.h"
-#include "strings/ascii.h"
 
 namespace qx::detail {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/byte_reader.h"
 #include "qxutil/base/windows.h"
-#include "strings/ascii.h"
 #include "strings/hex_codec.h"
 #include "strings/view.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <type_traits>
 
+#include "base/ascii.h"
 #include "json/quoting.h"
-#include "strings/ascii.h"
 #include "strings/hex_codec.h"
 #include "strings/unicode.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/hex_codec.h"
 #include "strings/unicode.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/floating_point.h"
 
 namespace qx::detail {

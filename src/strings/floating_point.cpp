@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/hex_codec.h"
 
 namespace qx::detail {

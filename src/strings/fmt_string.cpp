@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.h"
 #include "qxutil/strings/number_conversions.h"
 #include "qxutil/strings/string_printf.h"
-#include "strings/ascii.h"
 
 namespace fw {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 
 namespace qx {
 namespace {

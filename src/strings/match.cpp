@@ -4,7 +4,7 @@
 #include <new>
 #include <string_view>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/view.h"
 
 namespace qx {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/double_byte.h"
 
 using qx::detail::IsAscii;

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "qxutil/strings/utf_conversions.h"
-#include "strings/ascii.h"
 #include "strings/floating_point.h"
 #include "strings/hex_codec.h"
 #include "strings/trimmed.h"

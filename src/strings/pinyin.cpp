@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "strings/ascii.h"
+#include "base/ascii.h"
 #include "strings/double_byte.h"
 #include "strings/pinyin_table.h"
 

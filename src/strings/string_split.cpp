@@ -3,9 +3,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/strings/character_set.h"
-#include "strings/ascii.h"
 #include "strings/split.h"
 #include "strings/trimmed.h"
 #include "strings/unicode.h"

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "base/ascii.h"
 #include "qxutil/strings/trim.h"
-#include "strings/ascii.h"
 
 namespace qx::detail {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "qxutil/strings/code_pages.h"
 #include "qxutil/strings/utf_conversions.h"
-#include "strings/ascii.h"
 #include "strings/hex_codec.h"
 
 namespace qx {

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/strings/character_set.h"
-#include "strings/ascii.h"
 #include "strings/unicode.h"
 
 namespace qx {
