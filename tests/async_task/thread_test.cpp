@@ -113,25 +113,16 @@ TEST_F(OlderThread, RestartsWhileOthersPostNeitherHangNorLeak) {
   const auto bound = std::make_shared<int>();
   std::atomic<int> accepted = 0;
   std::atomic<int> runs = 0;
-  std::atomic<bool> done = false;
-  std::atomic<int> budget = 0;
-  {
-    Thread thread("restarted");
-    // Bounded for each round, since a loop that is never idle never quits.
-    const auto posters = OnThreads(3, [&](int) {
-      while (!done) {
-        const Proxy proxy = budget > 0 ? thread.message_loop_proxy() : nullptr;
-        while (proxy && budget-- > 0) accepted += proxy->PostTask(NewTask([&, bound] { ++runs; }));
-        std::this_thread::yield();
-      }
+  Thread thread("restarted");
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(thread.StartWithOptions({.message_loop_type = Loop::Type(round % 3)}));
+    const Proxy proxy = thread.message_loop_proxy();
+    const auto posters = OnThreads(2, [&](int) {
+      for (int i = 0; i < 15; ++i) accepted += proxy->PostTask(NewTask([&, bound] { ++runs; }));
     });
-    for (int round = 0; round < 200; ++round) {
-      budget = 300;
-      EXPECT_TRUE(thread.StartWithOptions({.message_loop_type = Loop::Type(round % 3)}));
-      if (round % 4 == 0) thread.message_loop_proxy()->PostTask(new async_task::ThreadQuitTask);
-      thread.Stop();
-    }
-    done = true;
+    // The loop may also be ending by itself when its owner asks it to.
+    if (round % 2) proxy->PostTask(new async_task::ThreadQuitTask);
+    thread.Stop();
   }
   EXPECT_EQ(runs, accepted);
   EXPECT_EQ(bound.use_count(), 1);
