@@ -42,8 +42,10 @@ int SQLite3DB::execDML(const char* sql) {
 }
 
 SQLite3Query SQLite3DB::execQuery(const char* sql) {
-  SQLite3Query query(connection_, PrepareFirst(connection_, sql), /*at_end=*/false,
-                     /*owns_statement=*/true);
+  sqlite3_stmt* const statement = PrepareFirst(connection_, sql);
+  // The engine has no complaint about blank SQL, and its code is the one that clients get.
+  if (!statement) RaiseSqlite(SQLITE_OK, sqlite3_errmsg(connection_));
+  SQLite3Query query(connection_, statement, /*at_end=*/false, /*owns_statement=*/true);
   query.nextRow();
   return query;
 }

@@ -96,7 +96,7 @@ TEST_F(Database, BadOrEmptySqlFailsCleanly) {
 
   EXPECT_NO_THROW(db_.execDML(""));
   EXPECT_EQ(db_.getTable("").numRows(), 0);
-  EXPECT_SQLITE_FAILURE(db_.execQuery(""), kNoStatement);
+  EXPECT_SQLITE_FAILURE(db_.execQuery(""), "SQLITE_OK[0]: not an error");
   EXPECT_SQLITE_FAILURE(db_.compileStatement("-- nothing").execDML(), kNoStatement);
 }
 

@@ -12,9 +12,8 @@
 ///
 ///     SQLite3DB db;
 ///     db.open("quotes.db");
-///     for (SQLite3Query rows = db.execQuery("SELECT code FROM stock"); !rows.eof();
-///     rows.nextRow())
-///       Show(rows.getStringField("code", ""));
+///     SQLite3Query rows = db.execQuery("SELECT code FROM stock");
+///     for (; !rows.eof(); rows.nextRow()) Show(rows.getStringField("code", ""));
 ///
 /// File names and SQL are UTF-8 and reach the engine unchanged: bind outside values to a statement,
 /// or quote them with SQLite3Buffer. Every failure is an SQLite3Exception, after which the
@@ -40,7 +39,7 @@ class QX_API SQLite3DB {
   int execDML(const char* sql);
 
   /// Runs the first statement in `sql` up to its first row. If it does not compile the error has no
-  /// detail; if `sql` holds no statement it is "Null Virtual Machine pointer".
+  /// detail; if `sql` holds no statement it throws too, with the code SQLITE_OK.
   SQLite3Query execQuery(const char* sql);
 
   /// The first column of execQuery()'s first row as atoi() reads it, and 0 for NULL. Without a row
