@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "base/byte_reader.h"
+#include "files/whole_file.h"
 
 namespace qx::detail {
 namespace {
@@ -56,8 +56,10 @@ std::vector<DbfField> ParseDescriptors(std::string_view descriptors) {
 std::unique_ptr<DbfFile> DbfFile::Open(const char* path) {
   if (!path) return nullptr;
   auto file = std::make_unique<DbfFile>();
-  file->stream_.Set(std::fopen(path, "rb+"));
-  if (!file->stream_ || !file->ReadLayout()) return nullptr;
+  file->handle_.Set(::CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file->handle_ || !file->ReadLayout()) return nullptr;
 
   // The current folder may have changed by the time of Reopen().
   const ScopedResource<char*, std::free> full_path(::_fullpath(nullptr, path, 0));
@@ -68,7 +70,7 @@ std::unique_ptr<DbfFile> DbfFile::Open(const char* path) {
 const char* DbfFile::ReadRecord(int record) {
   if (record < 0 || record >= record_count_) return nullptr;
   if (record != current_record_) {
-    // Seeking empties the stream's buffer, which would cost a scan two system calls a record.
+    // A seek would double the system calls of a scan.
     const bool follows = current_record_ != kNoRecord && record == current_record_ + 1;
     current_record_ = kNoRecord;
     if (!(follows || Seek(record, 0)) || !Fill(record_)) return nullptr;
@@ -95,8 +97,7 @@ bool DbfFile::WriteField(int record, int field, const char* data) {
   if (!found) return false;
   current_record_ = kNoRecord;
   return Seek(record, found->offset) &&
-         std::cmp_equal(std::fwrite(data, 1, found->width, stream_.Get()), found->width) &&
-         std::fflush(stream_.Get()) == 0;
+         WriteAll(handle_.Get(), std::string_view(data, found->width));
 }
 
 bool DbfFile::ReadLayout() {
@@ -118,13 +119,11 @@ bool DbfFile::ReadLayout() {
   return true;
 }
 
-bool DbfFile::Fill(std::string& buffer) {
-  return std::fread(buffer.data(), 1, buffer.size(), stream_.Get()) == buffer.size();
-}
+bool DbfFile::Fill(std::string& buffer) { return ReadUpTo(handle_.Get(), buffer) == buffer.size(); }
 
 bool DbfFile::Seek(int record, int offset) {
-  const int64_t position = header_length_ + record * std::ssize(record_) + offset;
-  return ::_fseeki64(stream_.Get(), position, SEEK_SET) == 0;
+  const LARGE_INTEGER position{.QuadPart = header_length_ + record * std::ssize(record_) + offset};
+  return ::SetFilePointerEx(handle_.Get(), position, nullptr, FILE_BEGIN);
 }
 
 const DbfField* DbfFile::LoadField(int record, int field) {

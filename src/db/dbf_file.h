@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +61,15 @@ class DbfFile {
   // The field, if it lies within its record and that record is now the current one.
   const DbfField* LoadField(int record, int field);
 
-  ScopedResource<FILE*, std::fclose> stream_;
+  // Not a buffered stream: other programs rewrite a table while it is open, and reading ahead would
+  // give records that are stale, or half old and half new.
+  ScopedKernelHandle handle_;
   std::string full_path_;
   int record_count_ = 0;
   int header_length_ = 0;
   std::vector<DbfField> fields_;
 
-  // While there is a current record, `record_` holds it and the stream stands right after it.
+  // While there is a current record, `record_` holds it and the handle stands right after it.
   int current_record_ = kNoRecord;
   std::string record_;
   std::string text_;

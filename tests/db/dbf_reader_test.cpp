@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 
+#include "qxutil/base/windows.h"
 #include "support/dbf_bytes.h"
 #include "support/host.h"
 #include "support/import_hook.h"
@@ -180,10 +181,23 @@ TEST_F(Dbf, ReachesRecordsBeyondFourGibibytes) {
   EXPECT_STREQ(reader_.DBFReadStringAttribute(kFar, 0), "far!");
 }
 
-TEST_F(Dbf, PatchThatCannotBeFlushedFails) {
+TEST_F(Dbf, EveryRecordButTheLatestShowsWhatOthersWrote) {
+  ASSERT_EQ(Open(kThreeRecords), 1);
+  EXPECT_STREQ(reader_.DBFReadStringAttribute(0, 0), "abc");
+  std::fstream(file_, std::ios::in | std::ios::out | std::ios::binary)
+      << kTwoFields + " ABC 4" + " DEF 5";
+  EXPECT_EQ(reader_.DBFReadIntegerAttribute(0, 1), 1);
+  EXPECT_STREQ(reader_.DBFReadStringAttribute(1, 0), "DEF");
+  EXPECT_EQ(reader_.DBFReadIntegerAttribute(0, 1), 4);
+}
+
+TEST_F(Dbf, PatchThatCannotBeWrittenFails) {
   ASSERT_EQ(Open(kThreeRecords), 1);
   const qxtest::ImportHook full_disk(
-      "fflush", +[](FILE*) { return EOF; });
+      "WriteFile", +[](HANDLE, const void*, DWORD, DWORD*, OVERLAPPED*) -> BOOL {
+        ::SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+      });
   EXPECT_EQ(reader_.DBFWriteFieldAttribute(0, 0, "xyz"), 0);
 }
 

@@ -23,8 +23,8 @@ enum DBFFieldType {
 /// file's bytes up to the first NUL, neither trimmed nor converted. An `int` that answers yes or no
 /// is 1 or 0, and nothing is thrown or logged.
 ///
-/// The latest record is kept, and reading in order reads a few kilobytes ahead: what others write
-/// meanwhile shows after the next jump to another record. For one thread at a time.
+/// Others may write the file meanwhile. Only the latest record is kept; any other is read from the
+/// file as it is then, which costs a system call. For one thread at a time.
 class QX_API CReadDBF {
  public:
   CReadDBF();
