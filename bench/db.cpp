@@ -128,6 +128,8 @@ void ReadFieldsDirectly(benchmark::State& state) {
 }
 
 const qxbench::Comparison kSqlite("db/insert_and_scan", 1.15, InsertAndScan, InsertAndScanDirectly);
+// This one is over its limit: the peer's stream reads ahead, while the reader makes a system call a
+// record in order to see what other programs write.
 const qxbench::Comparison kDbf("db/dbf_fields", 2.0, ReadFields, ReadFieldsDirectly);
 
 }  // namespace
