@@ -15,13 +15,18 @@
 
 namespace qx::detail {
 
-/// When a task posted now is due: null without a delay. It stops at the end of the clock's range,
-/// so that "practically never" does not come out in the past.
+/// Stops at the end of the clock's range, so that "practically never" does not come out in the
+/// past.
 template <class TimePoint>
-TimePoint CalculateDelayedRuntime(TimeDelta delay) {
-  if (delay <= TimeDelta()) return TimePoint();
+TimePoint FromNow(TimeDelta delay) {
   const TimePoint now = TimePoint::Now();
   return now + std::min(delay, TimePoint::FromInternalValue(INT64_MAX) - now);
+}
+
+/// When a task posted now is due: null without a delay.
+template <class TimePoint>
+TimePoint CalculateDelayedRuntime(TimeDelta delay) {
+  return delay > TimeDelta() ? FromNow<TimePoint>(delay) : TimePoint();
 }
 
 /// Tasks leave a queue before they are run or destroyed, since either may use the loop again.
@@ -106,6 +111,9 @@ class TaskQueues {
   /// on the way go to `add_delayed`, which puts them in the heap; the pump hears of a new earliest.
   template <class Pump, class AddDelayed, class DeferOrRun>
   bool DoWork(Pump& pump, AddDelayed add_delayed, DeferOrRun defer_or_run) {
+    if (std::exchange(delayed_work_hidden_, false) && !timed_queue.empty()) {
+      pump.ScheduleDelayedWork(timed_queue.top().run_time);
+    }
     while (ReloadWorkQueue()) {
       Pending pending = TakeFront(ready_queue);
       const TimePoint due = pending.run_time;
@@ -126,6 +134,7 @@ class TaskQueues {
   template <class DeferOrRun>
   bool DoDelayedWork(bool tasks_allowed, TimePoint& now, TimePoint* next, DeferOrRun defer_or_run) {
     if (!tasks_allowed || timed_queue.empty()) {
+      delayed_work_hidden_ = !timed_queue.empty();
       *next = now = TimePoint();
       return false;
     }
@@ -170,6 +179,9 @@ class TaskQueues {
   std::deque<Pending> deferred_queue;
 
  private:
+  // The pump was told of no delayed work because tasks were forbidden, and has dropped its timer.
+  bool delayed_work_hidden_ = false;
+
   mutable Lock incoming_queue_lock_;
   std::deque<Pending> incoming_queue_;
   Lease lease_;

@@ -5,6 +5,7 @@
 #include "qxutil/base/bind.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/threading/thread_task_runner_handle.h"
+#include "threading/task_queues.h"
 
 // The user task may own its timer, so whatever can release that task comes last in its function.
 
@@ -63,7 +64,7 @@ void Timer::Reset() {
   }
 
   if (scheduled_task_) {
-    desired_run_time_ = TimeTicks::Now() + delay_;
+    desired_run_time_ = detail::FromNow<TimeTicks>(delay_);
     if (scheduled_run_time_ < desired_run_time_) {
       // That task comes too early, and will then post another for the rest.
       is_running_ = true;
@@ -91,7 +92,7 @@ void Timer::PostNewScheduledTask(TimeDelta delay) {
 
   is_running_ = true;
   if (thread_id_ == 0) thread_id_ = PlatformThread::CurrentId();
-  scheduled_run_time_ = desired_run_time_ = TimeTicks::Now() + delay;
+  scheduled_run_time_ = desired_run_time_ = detail::FromNow<TimeTicks>(delay);
   scheduled_task_ = new BaseTimerTaskInternal(this);
 
   // A refused task is destroyed here, which stops the timer.

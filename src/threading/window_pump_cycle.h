@@ -187,7 +187,8 @@ class WindowPumpCycle {
   void HandleTimerMessage() {
     KillTimer();
     if (!pump_.state_) return;
-    pump_.state_->delegate->DoDelayedWork(&pump_.next_delayed_time_);
+    // A dialog that the task showed may have used up a wake-up while tasks were forbidden.
+    if (pump_.state_->delegate->DoDelayedWork(&pump_.next_delayed_time_)) ScheduleWork();
     if (!pump_.next_delayed_time_.is_null()) ScheduleDelayedWork(pump_.next_delayed_time_);
   }
 

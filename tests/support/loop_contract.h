@@ -148,6 +148,32 @@ TYPED_TEST_P(LoopContract, TasksRunInsideAForeignModalLoop) {
   EXPECT_EQ(this->trace_, "ab|");
 }
 
+// A dialog of a task that forbids nesting dispatches the pump's messages to no effect.
+TYPED_TEST_P(LoopContract, ModalLoopGoesOnAfterAnInnerDialogUsedUpTheTimerOrTheWakeUp) {
+  typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
+  const HWND window = TypeParam::FindPumpWindow();
+  bool done = false;
+  const Work uses_up_wake_up = [&] {
+    loop.SetNestableTasksAllowed(false);
+    this->Post(loop, [&] { done = true; });
+    DispatchWaitingMessages();
+  };
+  const Work uses_up_timer = [&] {
+    loop.SetNestableTasksAllowed(false);
+    MSG timer;
+    while (!::PeekMessageW(&timer, window, WM_TIMER, WM_TIMER, PM_REMOVE)) ::WaitMessage();
+    ::DispatchMessageW(&timer);
+  };
+  this->Post(loop, [&] {
+    loop.SetNestableTasksAllowed(true);
+    this->Post(loop, uses_up_wake_up, 1);
+    this->Post(loop, uses_up_timer);
+    RunForeignLoop(done);
+    loop.Quit();
+  });
+  loop.Run();
+}
+
 TYPED_TEST_P(LoopContract, QuitMessageEndsEveryRunAndIsPostedAgain) {
   typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
   this->Post(loop, [&] {
@@ -327,6 +353,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     IoPumpKeepsEachPostersOrder, NoWakeUpIsLostWhileTheLoopFallsAsleep,
     DelayedTasksRunByDueTimeAndNeverEarly, QuitWaitsForIdleButQuitNowDoesNot,
     NestedRunDefersNonNestableTasksUntilIdle, TasksRunInsideAForeignModalLoop,
+    ModalLoopGoesOnAfterAnInnerDialogUsedUpTheTimerOrTheWakeUp,
     QuitMessageEndsEveryRunAndIsPostedAgain, SentMessageThatQuitsEndsASleepingRun,
     InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork, EndlessTasksDoNotStarveWindowTimers,
     RepostedMessageNeverReplacesAWakeUp, FilterHookCanSwallowMessages,

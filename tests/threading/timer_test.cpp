@@ -115,6 +115,14 @@ TEST_F(Timer, LaterDeadlineReusesThePostedTaskAndEarlierOneReplacesIt) {
   EXPECT_EQ(times_, (std::vector{190, 320}));
 }
 
+TEST_F(Timer, EndlessDelayDoesNotHoldUpALaterShortOne) {
+  qx::Timer timer(kRetain, kOnce);
+  timer.Start(FROM_HERE, qx::TimeDelta::FromMicroseconds(INT64_MAX), NoteTime());
+  EXPECT_GT(timer.desired_run_time(), TimeTicks::Now());
+  timer.Start(FROM_HERE, Ms(10), NoteTime());
+  EXPECT_EQ(runner_->posts, 2);
+}
+
 TEST_F(Timer, StopsWhenItCannotBeArmed) {
   qx::Timer timer(kRetain, kRepeating);
   timer.Start(FROM_HERE, Ms(10), NoteTime());
