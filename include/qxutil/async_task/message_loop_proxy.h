@@ -53,6 +53,8 @@ class QX_API MessageLoopProxyImpl : public MessageLoopProxy,
   bool PostNonNestableTask(Task* task) override;
   bool PostNonNestableDelayedTask(Task* task, int64_t delay_ms) override;
   bool BelongsToCurrentThread() override;
+  void OnDestruct() const override;
+  void WillDestroyCurrentMessageLoop() override;
 
  private:
   friend class MessageLoopProxy;
@@ -61,8 +63,6 @@ class QX_API MessageLoopProxyImpl : public MessageLoopProxy,
   MessageLoopProxyImpl();
   ~MessageLoopProxyImpl() override;
 
-  void OnDestruct() const override;
-  void WillDestroyCurrentMessageLoop() override;
   bool PostTaskHelper(Task* task, int64_t delay_ms, bool nestable);
 
   mutable Lock lock_;
