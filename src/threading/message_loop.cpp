@@ -50,22 +50,30 @@ void QuitCurrentLoopWhenIdle() {
 
 const int MessageLoop::kHighResolutionTimerModeLeaseTimeMs;
 
-// A PendingTask with no more of its location than is used: the cost of a long queue is its memory.
+// No more of a PendingTask than is used, packed: the cost of a long queue is its memory.
 struct MessageLoop::QueuedTask {
-  bool operator<(const QueuedTask& other) const {
-    return internal::RunsAfter(run_time, sequence_number, other.run_time, other.sequence_number);
-  }
-
   Closure task;
   const void* poster;
   TimeTicks run_time;
-  TimeTicks post_time;
-  int32_t sequence_number = 0;
-  bool nestable;
+  uint64_t post_ticks : 63;
+  uint64_t nestable : 1;
 };
 
-struct MessageLoop::Queues : detail::TaskQueues<QueuedTask, Lease> {
-  uint32_t next_sequence_number = 0;  // Guarded as the incoming queue is. Unsigned, so as to wrap.
+struct MessageLoop::DelayedTask : QueuedTask {
+  bool operator<(const DelayedTask& other) const {
+    return internal::RunsAfter(run_time, sequence_number, other.run_time, other.sequence_number);
+  }
+
+  int32_t sequence_number;
+};
+
+struct MessageLoop::Queues : detail::TaskQueues<QueuedTask, Lease, DelayedTask> {
+  // Tasks get here in the order of their posting.
+  void AddDelayed(QueuedTask&& pending) {
+    timed_queue.Push({std::move(pending), static_cast<int32_t>(next_sequence_number++)});
+  }
+
+  uint32_t next_sequence_number = 0;  // Unsigned, so as to wrap.
 };
 
 MessageLoop::MessageLoop(Type type, MessagePump* pump)
@@ -142,12 +150,10 @@ bool MessageLoop::AddToIncomingQueue(const tracked_objects::Location& from_here,
   QueuedTask pending = {.task = std::move(task),
                         .poster = from_here.program_counter(),
                         .run_time = detail::CalculateDelayedRuntime<TimeTicks>(delay),
-                        .post_time = TimeTicks::Now(),
+                        .post_ticks = static_cast<uint64_t>(TimeTicks::Now().ToInternalValue()),
                         .nestable = nestable};
-  queues_->Post(delay, pump_, /*always_wake=*/false, [&](auto& incoming) {
-    pending.sequence_number = static_cast<int32_t>(queues_->next_sequence_number++);
-    incoming.push_back(std::move(pending));
-  });
+  queues_->Post(delay, pump_, /*always_wake=*/false,
+                [&](auto& incoming) { incoming.push_back(std::move(pending)); });
   return true;
 }
 
@@ -216,7 +222,7 @@ bool MessageLoop::high_resolution_timers_enabled() const { return queues_->Holds
 bool MessageLoop::DoWork() {
   if (!nestable_tasks_allowed_) return false;
   return queues_->DoWork(
-      *pump_, [this](QueuedTask&& pending) { queues_->timed_queue.Push(std::move(pending)); },
+      *pump_, [this](QueuedTask&& pending) { queues_->AddDelayed(std::move(pending)); },
       [this](QueuedTask&& pending) { return DeferOrRunPendingTask(std::move(pending)); });
 }
 
@@ -267,9 +273,10 @@ void MessageLoop::RunTask(const QueuedTask& pending) {
   // Kept on the stack, so that a crash dump shows who posted the task.
   [[maybe_unused]] const void* volatile poster = pending.poster;
 
-  task_observer_list_.Notify(&TaskObserver::WillRunTask, pending.post_time);
+  const TimeTicks post_time = TimeTicks::FromInternalValue(pending.post_ticks);
+  task_observer_list_.Notify(&TaskObserver::WillRunTask, post_time);
   pending.task.Run();
-  task_observer_list_.Notify(&TaskObserver::DidRunTask, pending.post_time);
+  task_observer_list_.Notify(&TaskObserver::DidRunTask, post_time);
   nestable_tasks_allowed_ = true;
 }
 
@@ -291,7 +298,7 @@ bool MessageLoop::DeletePendingTasks() {
   // Delayed tasks go in the order that they would have run, in case one relies on another.
   while (!queues.ready_queue.empty()) {
     QueuedTask pending = detail::TakeFront(queues.ready_queue);
-    if (!pending.run_time.is_null()) queues.timed_queue.Push(std::move(pending));
+    if (!pending.run_time.is_null()) queues.AddDelayed(std::move(pending));
   }
   while (!queues.deferred_queue.empty()) detail::TakeFront(queues.deferred_queue);
   while (!queues.timed_queue.empty()) queues.timed_queue.Pop();

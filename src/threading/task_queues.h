@@ -1,7 +1,8 @@
 #pragma once
 
 // The queues of a message loop, and how tasks move between them, for both runtimes. A `Pending` has
-// the fields `run_time` and `nestable`, and an operator< that means "runs after".
+// the fields `run_time` and `nestable`. In the heap it is a `Delayed`: the same type or one derived
+// from it, with an operator< that means "runs after".
 
 #include <algorithm>
 #include <cstdint>
@@ -60,7 +61,7 @@ class DelayedHeap {
   std::vector<Pending> tasks_;
 };
 
-template <class Pending, class Lease>
+template <class Pending, class Lease, class Delayed = Pending>
 class TaskQueues {
  public:
   using TimePoint = decltype(Pending::run_time);
@@ -175,7 +176,7 @@ class TaskQueues {
   }
 
   std::deque<Pending> ready_queue;
-  DelayedHeap<Pending> timed_queue;
+  DelayedHeap<Delayed> timed_queue;
   std::deque<Pending> deferred_queue;
 
  private:

@@ -150,7 +150,7 @@ class BindState<Function, Result(Args...), Bound...> final : public BindStateBas
   using Arguments = BoundArguments<Adapter::kIsMethod, Bound...>;
 
   Function function_;
-  typename Arguments::Tuple bound_;
+  [[no_unique_address]] typename Arguments::Tuple bound_;  // Often empty.
 };
 
 }  // namespace internal

@@ -172,6 +172,7 @@ class QX_API MessageLoop : public MessagePump::Delegate {
   friend class RunLoop;
 
   struct QueuedTask;
+  struct DelayedTask;
   struct Queues;
 
   void DeleteSoonInternal(const tracked_objects::Location& from_here, void (*deleter)(const void*),
