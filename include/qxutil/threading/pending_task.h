@@ -44,7 +44,7 @@ struct QX_API PendingTask {
 
   Closure task;
   tracked_objects::Location location;
-  int32_t sequence_number = 0;  ///< Given when the task enters a loop.
+  int32_t sequence_number = 0;  ///< Orders tasks that are due at once.
   bool nestable = true;         ///< Whether a nested run may execute it.
   TimeTicks run_time;           ///< When it is due; null for as soon as possible.
   TimeTicks post_time;
