@@ -8,6 +8,9 @@ packages=(
   bzip2 dpkg-dev gcc libc6-dev make tcl xz-utils
   # Running and testing
   googletest locales python3-dbf unzip wine wine64 xvfb zbar-tools zip
+  # Without this, one Wine process in a few thousand finds its fixed addresses taken and dies
+  # before main().
+  wine64-preloader
   # Generating tables, and checking results in the tests
   python3
 )
