@@ -57,8 +57,9 @@ compile_locales() {
 }
 
 start_servers() {
-  # The servers must not keep our locks if this script is killed.
+  # The servers must not keep our locks, neither while the script runs nor if it is killed.
   exec {wine_users}>&- {lock}>&-
+  [[ -z ${build_lock-} ]] || exec {build_lock}>&-
   stop_servers
   start_display
   [[ -e $WINEPREFIX/complete ]] || create_prefix
