@@ -111,9 +111,7 @@ class WindowPumpCycle {
       ::PostQuitMessage(static_cast<int>(message.wParam));
       return false;
     }
-    if (message.message == wake_up_message_ && window_ && message.hwnd == window_) {
-      return ProcessPumpReplacementMessage();
-    }
+    if (IsWakeUp(message)) return ProcessPumpReplacementMessage();
     MSG filtered = message;
     if (!::CallMsgFilterW(&filtered, filter_code_)) Dispatch(filtered);
     return true;
@@ -137,6 +135,13 @@ class WindowPumpCycle {
   // An application message that keeps its turn in the queue: it never stands in for a wake-up.
   static constexpr UINT kRepostedMessage = 0x93FE;
 
+  // Any process can post to the window, so only the pump's own address makes a wake-up of a message
+  // with that number. Any other is dispatched, and the window procedure drops it.
+  bool IsWakeUp(const MSG& message) const {
+    return window_ && message.hwnd == window_ && message.message == wake_up_message_ &&
+           message.wParam == id_;
+  }
+
   // The peek also handles all sent messages. Whatever those ask of the delegate is seen by the rest
   // of the cycle, before it waits.
   bool ProcessNextWindowsMessage() {
@@ -152,6 +157,10 @@ class WindowPumpCycle {
     pump_.work_posted_ = false;
     if (!found) return false;
     if (message.message == kRepostedMessage && !RepostAndTakeNext(&message)) return false;
+
+    // A copy of the wake-up stands in for no message. Handled as a wake-up, it would nest this
+    // cycle once for each copy in the queue.
+    if (IsWakeUp(message)) return true;
 
     // The message may lead into another message loop, in which only a wake-up gets tasks run.
     if (message.message != WM_QUIT) ScheduleWork();

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <thread>
 
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/base/windows.h"
+#include "support/child_process.h"
 #include "support/import_hook.h"
 #include "support/loop_fixture.h"
 
@@ -43,7 +45,41 @@ class LoopContract : public LoopFixture<Runtime> {
     EXPECT_EQ(out_of_order, 0);
     for (const int count : next) EXPECT_EQ(count, kTasksEach);
   }
+
+  /// Has another process post the wake-up number to the pump's window: `guesses` at wParam, then
+  /// `copies` of `genuine`, the wake-up that is waiting now.
+  static void ForgeWakeUps(const MSG& genuine, int guesses, int copies) {
+    std::wstring arguments;
+    for (const uint64_t value :
+         {uint64_t{reinterpret_cast<uintptr_t>(genuine.hwnd)}, uint64_t{genuine.message},
+          uint64_t{genuine.wParam}, static_cast<uint64_t>(genuine.lParam),
+          static_cast<uint64_t>(guesses), static_cast<uint64_t>(copies)}) {
+      arguments += std::to_wstring(value) + L' ';
+    }
+    ChildProcess forger(ThisProgram().replace_filename("wake_up_forger.exe"), arguments);
+    EXPECT_EQ(forger.Wait(), 0u) << forger.Output();
+  }
 };
+
+/// Runs `body` on a thread whose stack is too small for a cycle nested once per queued message.
+inline void OnSmallStack(const Work& body) {
+  constexpr SIZE_T kStackSize = 256 * 1024;
+  struct Call {
+    const Work& body;
+    bool returned = false;
+  } call{body};
+  const auto run = [](void* argument) -> DWORD {
+    auto& call = *static_cast<Call*>(argument);
+    call.body();
+    call.returned = true;
+    return 0;
+  };
+  const qx::ScopedKernelHandle thread(
+      ::CreateThread(nullptr, kStackSize, run, &call, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  ASSERT_TRUE(thread.IsValid());
+  ::WaitForSingleObject(thread.Get(), INFINITE);
+  EXPECT_TRUE(call.returned) << "the thread died";
+}
 
 TYPED_TEST_SUITE_P(LoopContract);
 
@@ -310,6 +346,63 @@ TYPED_TEST_P(LoopContract, ForgedPumpAddressesAreIgnored) {
   EXPECT_EQ(this->trace_, "ab");
 }
 
+// Any process can find the window and post to it. Not even copies of the genuine wake-up may nest
+// the cycle.
+TYPED_TEST_P(LoopContract, ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks) {
+  constexpr int kGuesses = 2000;
+  constexpr int kCopies = 2000;
+  static int offered;
+  const HOOKPROC count_offered = [](int code, WPARAM, LPARAM message) -> LRESULT {
+    offered += code == TypeParam::Pump::kMessageFilterCode &&
+               reinterpret_cast<MSG*>(message)->message == TypeParam::kWakeUp;
+    return 0;
+  };
+  for (const bool in_foreign_loop : {false, true}) {
+    SCOPED_TRACE(in_foreign_loop ? "in a foreign modal loop" : "in the pump's own loop");
+    this->trace_.clear();
+    offered = 0;
+    OnSmallStack([&] {
+      const qx::ScopedResource<HHOOK, ::UnhookWindowsHookEx> hook(
+          ::SetWindowsHookExW(WH_MSGFILTER, count_offered, nullptr, ::GetCurrentThreadId()));
+      typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
+      const HWND window = TypeParam::FindPumpWindow();
+      ASSERT_TRUE(window);
+      bool done = false;
+      const Work finish = [&] { in_foreign_loop ? void(done = true) : loop.Quit(); };
+      const Work flood = [&] {
+        this->Post(loop, this->Note("a"));
+        MSG wake_up;
+        ASSERT_TRUE(
+            ::PeekMessageW(&wake_up, window, TypeParam::kWakeUp, TypeParam::kWakeUp, PM_NOREMOVE));
+        this->ForgeWakeUps(wake_up, kGuesses, kCopies);
+        this->Post(loop, [&] {
+          this->trace_ += "b";
+          const std::jthread poster([&] {
+            this->Post(loop, this->Note("c"));
+            this->Post(loop, finish, 1);
+          });
+        });
+      };
+      if (in_foreign_loop) {
+        this->Post(loop, [&] {
+          loop.SetNestableTasksAllowed(true);
+          flood();
+          RunForeignLoop(done);
+          loop.Quit();
+        });
+      } else {
+        flood();
+      }
+      loop.Run();
+    });
+    EXPECT_EQ(this->trace_, "abc");
+    // Each guess goes the way of a foreign message, which only the pump's own loop filters.
+    if (!in_foreign_loop) {
+      EXPECT_EQ(offered, kGuesses);
+    }
+  }
+}
+
 TYPED_TEST_P(LoopContract, AnotherThreadMayDropAUiPumpsLastReference) {
   qx::scoped_refptr<typename TypeParam::Pump> pump = new typename TypeParam::Pump;
   const HWND window = TypeParam::FindPumpWindow();
@@ -358,7 +451,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork, EndlessTasksDoNotStarveWindowTimers,
     RepostedMessageNeverReplacesAWakeUp, FilterHookCanSwallowMessages,
     OneWakeUpIsInFlightAndAFailedOneIsTriedAgain, WindowTimerStaysWithinWhatTheSystemTakes,
-    ForgedPumpAddressesAreIgnored, AnotherThreadMayDropAUiPumpsLastReference,
-    UiLoopWithoutAWindowPostsNothingAndStillRuns, ExceptionRestorationPutsTheFilterBack);
+    ForgedPumpAddressesAreIgnored, ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks,
+    AnotherThreadMayDropAUiPumpsLastReference, UiLoopWithoutAWindowPostsNothingAndStillRuns,
+    ExceptionRestorationPutsTheFilterBack);
 
 }  // namespace qxtest
