@@ -107,9 +107,13 @@ bool SequencedWorkerPool::PoolCore::StartWorker(Worker* worker) {
   worker->Start();
   if (worker->HasBeenStarted()) return true;
 
-  const AutoLock hold(lock_);
-  worker_being_created_.reset();
-  can_shut_down_.Signal();
+  // The worker may hold the last reference to the pool, and so to this core and its lock.
+  std::unique_ptr<Worker> failed;
+  {
+    const AutoLock hold(lock_);
+    failed = std::move(worker_being_created_);
+    can_shut_down_.Signal();
+  }
   return false;
 }
 

@@ -16,6 +16,8 @@ struct SimpleThread::StartupData : detail::StartHandshake {};
 SimpleThread::SimpleThread(const std::string& name_prefix) : name_(name_prefix) {}
 
 SimpleThread::~SimpleThread() {
+  // Start() has reported a thread that could not be created, and there is none to join.
+  if (start_failed_ && !HasBeenStarted()) return;
   DCHECK(HasBeenStarted()) << "SimpleThread was never started.";
   DCHECK(HasBeenJoined()) << "SimpleThread destroyed without being Join()ed.";
 }
@@ -29,6 +31,7 @@ void SimpleThread::Start() {
   const bool success = startup.StartAndWait(
       kDefaultStackSize, [this] { ThreadMain(); }, thread_);
   startup_data_ = nullptr;
+  start_failed_ = !success;
   DCHECK(success);
 }
 

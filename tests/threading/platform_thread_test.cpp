@@ -157,10 +157,14 @@ TEST_F(SimpleThread, RunsOnceUnderItsNameWhateverIsCalledOutOfOrder) {
 }
 
 TEST_F(SimpleThread, StartReturnsWhenNoThreadCanBeCreated) {
-  const ImportHook refusal = qxtest::RefuseThreads();
-  NameTaker().Start();
+  {
+    const ImportHook refusal = qxtest::RefuseThreads();
+    NameTaker().Start();
+  }
+  // Start() has said why there is no thread, so only a thread never started is reported again.
+  EXPECT_EQ(log_.TakeMessages(), "Check failed: success. ");
+  { const NameTaker never_started; }
   EXPECT_EQ(log_.TakeMessages(),
-            "Check failed: success. \n"
             "Check failed: HasBeenStarted(). SimpleThread was never started.\n"
             "Check failed: HasBeenJoined(). SimpleThread destroyed without being Join()ed.");
 }

@@ -41,9 +41,12 @@ struct Blocker {
 
 class SequencedWorkerPool : public qxtest::ThreadFixture, private Pool::TestingObserver {
  protected:
-  void CreatePool(size_t max_threads) {
+  void CreatePool(size_t max_threads) { pool_ = NewPool(max_threads); }
+
+  // A pool with no reference yet, which this fixture observes.
+  Pool* NewPool(size_t max_threads) {
     destroyed_on_ = 0;
-    pool_ = new Pool(max_threads, "P", this);
+    return new Pool(max_threads, "P", this);
   }
 
   // Returns when the workers have been joined, whichever thread held the pool last.
@@ -268,7 +271,10 @@ TEST_F(SequencedWorkerPool, TriesAgainAfterAWorkerCouldNotBeCreated) {
       EXPECT_TRUE(pool_->PostWorkerTask(FROM_HERE, tasks.NewTask()));
       if (retry == kInVain) pool_->Shutdown();
     }
-    EXPECT_TRUE(log_.TakeMessages().starts_with("Check failed: success. "));
+    // Shutdown tries once more, in vain here. Each worker that could not start is reported once.
+    EXPECT_EQ(log_.TakeMessages(), retry == kInVain
+                                       ? "Check failed: success. \nCheck failed: success. "
+                                       : "Check failed: success. ");
     if (retry == kByPosting) {
       pool_->PostWorkerTask(FROM_HERE, qx::Bind([] {}));
       pool_->FlushForTesting();
@@ -277,6 +283,27 @@ TEST_F(SequencedWorkerPool, TriesAgainAfterAWorkerCouldNotBeCreated) {
     EXPECT_EQ(tasks.runs(), retry == kInVain ? 0 : 1);
     EXPECT_TRUE(tasks.AllReleased());
   }
+}
+
+TEST_F(SequencedWorkerPool, WorkerThatCannotStartLetsGoOfThePoolOutsideItsLock) {
+  // Counts the locks that the DLL deletes while the deleting thread holds them.
+  static int deleted_while_held;
+  const qxtest::ImportHook deletion(
+      "DeleteCriticalSection", +[](CRITICAL_SECTION* section) {
+        deleted_while_held += section->RecursionCount > 0 &&
+                              HandleToULong(section->OwningThread) == ::GetCurrentThreadId();
+        ::DeleteCriticalSection(section);
+      });
+  const TaskCounter tasks;
+  {
+    const qxtest::ImportHook refusal = qxtest::RefuseThreads();
+    // Nobody else holds the pool, so it goes with the worker, and goes unshut.
+    NewPool(1)->PostWorkerTask(FROM_HERE, tasks.NewTask());
+  }
+  EXPECT_EQ(destroyed_on_, ::GetCurrentThreadId());
+  EXPECT_EQ(deleted_while_held, 0);
+  EXPECT_TRUE(tasks.AllReleased());
+  EXPECT_EQ(log_.TakeMessages(), "Check failed: success. \nCheck failed: shutdown_called_. ");
 }
 
 TEST_F(SequencedWorkerPool, LastReleaseOnAWorkerLeavesDeletionToTheCreatingLoopIfAny) {

@@ -19,8 +19,8 @@ class QX_API SimpleThread : public PlatformThread::Delegate {
   /// Neither stops nor joins the thread.
   ~SimpleThread() override;
 
-  /// Returns once the thread has named itself. If it cannot be created, that is reported and
-  /// HasBeenStarted() stays false.
+  /// Returns once the thread has named itself. If it cannot be created, that is reported,
+  /// HasBeenStarted() stays false, and the object may be destroyed without a report.
   virtual void Start();
 
   /// Waits for Run() to return.
@@ -43,6 +43,7 @@ class QX_API SimpleThread : public PlatformThread::Delegate {
   StartupData* startup_data_ = nullptr;
   ScopedKernelHandle thread_;
   std::atomic<bool> started_ = false;
+  bool start_failed_ = false;
   bool joined_ = false;
 };
 
