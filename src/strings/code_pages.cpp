@@ -1,5 +1,6 @@
 #include "strings/code_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "qxutil/base/windows.h"
@@ -17,6 +18,17 @@ Result SizeAndConvert(size_t text_size, Convert convert) {
   if (needed <= 0) return {};
   Result result(needed, 0);
   result.resize(convert(size, result.data(), needed));
+  return result;
+}
+
+// `convert(buffer, capacity)` converts a NUL-terminated text, whose NUL the size includes.
+template <class Result, class Convert>
+Result ConvertTerminated(Convert convert) {
+  const int needed = convert(nullptr, 0);
+  if (needed <= 0) return {};
+  Result result(needed, 0);
+  convert(result.data(), needed);
+  result.resize(std::min(result.find(typename Result::value_type{}), result.size()));
   return result;
 }
 
@@ -39,11 +51,24 @@ std::string ConvertCodePage(std::string_view text, unsigned from, unsigned to) {
   return EncodeCodePage(DecodeCodePage(text, from), to);
 }
 
+std::wstring DecodeTerminated(const char* text, unsigned code_page) {
+  return ConvertTerminated<std::wstring>([&](wchar_t* buffer, int capacity) {
+    return ::MultiByteToWideChar(code_page, 0, text, -1, buffer, capacity);
+  });
+}
+
+std::string EncodeTerminated(const wchar_t* text, unsigned code_page) {
+  return ConvertTerminated<std::string>([&](char* buffer, int capacity) {
+    return ::WideCharToMultiByte(code_page, 0, text, -1, buffer, capacity, nullptr, nullptr);
+  });
+}
+
 }  // namespace qx::detail
 
-using qx::detail::ConvertCodePage;
 using qx::detail::DecodeCodePage;
+using qx::detail::DecodeTerminated;
 using qx::detail::EncodeCodePage;
+using qx::detail::EncodeTerminated;
 using qx::detail::kCodePageGbk;
 
 namespace qx {
@@ -66,28 +91,30 @@ std::string SysWideToUTF8(const std::wstring& wide) { return SysWideToMultiByte(
 namespace fw::convert_util {
 
 std::string WideCStr2ANSI(const wchar_t* text) {
-  return EncodeCodePage(text ? text : L"", kCodePageGbk);
+  return EncodeTerminated(text ? text : L"", kCodePageGbk);
 }
 
 std::string WideCStr2UTF8(const wchar_t* text) {
-  return EncodeCodePage(text ? text : L"", CP_UTF8);
+  return EncodeTerminated(text ? text : L"", CP_UTF8);
 }
 
 std::wstring ANSICStr2Unicode(const char* text) {
-  return DecodeCodePage(text ? text : "", kCodePageGbk);
+  return DecodeTerminated(text ? text : "", kCodePageGbk);
 }
 
 std::wstring ANSI2Unicode(const std::string& gbk) { return ANSICStr2Unicode(gbk.c_str()); }
 std::string Unicode2ANSI(const std::wstring& wide) { return WideCStr2ANSI(wide.c_str()); }
-std::wstring UTF82Unicode(const std::string& utf8) { return DecodeCodePage(utf8.c_str(), CP_UTF8); }
+std::wstring UTF82Unicode(const std::string& utf8) {
+  return DecodeTerminated(utf8.c_str(), CP_UTF8);
+}
 std::string Unicode2UTF8(const std::wstring& wide) { return WideCStr2UTF8(wide.c_str()); }
 
 std::string UTF82string(const std::string& utf8) {
-  return ConvertCodePage(utf8.c_str(), CP_UTF8, kCodePageGbk);
+  return EncodeTerminated(DecodeTerminated(utf8.c_str(), CP_UTF8).c_str(), kCodePageGbk);
 }
 
 std::string string2UTF8(const std::string& gbk) {
-  return ConvertCodePage(gbk.c_str(), kCodePageGbk, CP_UTF8);
+  return EncodeTerminated(ANSI2Unicode(gbk).c_str(), CP_UTF8);
 }
 
 }  // namespace fw::convert_util

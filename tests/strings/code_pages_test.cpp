@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,39 @@ TEST(CodePages, FrameworkConversionsMeanGbkEverywhereAndStopAtANul) {
   EXPECT_EQ(convert::UTF82string(kUtf8), "\xD6\xD0");
   EXPECT_EQ(convert::string2UTF8(kGbk), "中");
   EXPECT_EQ(convert::Unicode2ANSI(L"a한b"), "a?b");
+}
+
+// Only ASCII and what stands for the ill-formed bytes: U+FFFD, or '?' in GBK.
+template <class Char>
+std::string AsciiOf(const std::basic_string<Char>& text) {
+  std::string ascii;
+  for (const Char unit : text) {
+    if (unit > 0 && unit < 0x80 && unit != '?') ascii += static_cast<char>(unit);
+  }
+  return ascii;
+}
+
+TEST(CodePages, FrameworkConversionsOfIllFormedUtf8KeepEveryAsciiCharacter) {
+  EXPECT_EQ(convert::UTF82Unicode("a\xE2z"), L"a\xFFFDz");
+  EXPECT_EQ(convert::UTF82string("a\xE2z"), "a?z");
+
+  // Cut sequences, continuation bytes with no lead, and bytes that begin no sequence.
+  const std::string kIllFormed[] = {"\xE2", "\xE2\x82", "\xF0\x9F", "\xF0\x9F\x98", "\xC3",
+                                    "\x80", "\xBF",     "\xC0",     "\xF8",         "\xFF"};
+  std::mt19937 random;
+  for (int text_number = 0; text_number < 2000; ++text_number) {
+    std::string text;
+    for (size_t pieces = 1 + random() % 12; pieces > 0; --pieces) {
+      if (random() % 2) {
+        text += kIllFormed[random() % std::size(kIllFormed)];
+      } else {
+        text += static_cast<char>('a' + random() % 26);
+      }
+    }
+    const std::string ascii = AsciiOf(text);
+    ASSERT_EQ(AsciiOf(convert::UTF82Unicode(text)), ascii) << testing::PrintToString(text);
+    ASSERT_EQ(AsciiOf(convert::UTF82string(text)), ascii) << testing::PrintToString(text);
+  }
 }
 
 TEST(Encoder, GbkMeansTheSystemCodePageAndStopsAtANul) {

@@ -27,7 +27,8 @@ QX_API std::string SysWideToUTF8(const std::wstring& wide);
 }  // namespace qx
 
 // Here "ANSI" and "string" always mean code page 936 (GBK), whatever the system's code page is, and
-// "Unicode" means UTF-16. Every input ends at its first NUL.
+// "Unicode" means UTF-16. Every input ends at its first NUL. A sequence that is ill-formed or cut
+// short costs only its own bytes, which the system replaces: what follows it is kept.
 namespace fw::convert_util {
 
 /// Between GBK and UTF-16.
