@@ -33,9 +33,10 @@ constexpr LetterRun kLevel1Runs[] = {
 
 char InitialOfPair(unsigned char lead, unsigned char trail) {
   // What GBK adds to GB2312 is in no order that tells its reading.
-  if (!detail::kGb2312TrailBytes.Contains(trail) || lead > kLevel2Leads.last) return kNoInitial;
+  if (trail < detail::kGb2312TrailBytes.first || lead > kLevel2Leads.last) return kNoInitial;
 
   if (kLevel2Leads.Contains(lead)) {
+    if (!detail::kGb2312TrailBytes.Contains(trail)) return kNoInitial;
     return detail::kLevel2Initials[lead - kLevel2Leads.first]
                                   [trail - detail::kGb2312TrailBytes.first];
   }
@@ -43,6 +44,7 @@ char InitialOfPair(unsigned char lead, unsigned char trail) {
     const char ascii = static_cast<char>(trail & 0x7F);
     return detail::IsAsciiAlphanumeric(ascii) ? ascii : kNoInitial;
   }
+  // Every other code takes the letter of the level-1 run that it falls in, trail byte 0xFF too.
   const auto* const next_run =
       std::ranges::upper_bound(kLevel1Runs, lead << 8 | trail, {}, &LetterRun::first_code);
   return next_run == std::begin(kLevel1Runs) ? kNoInitial : std::prev(next_run)->letter;

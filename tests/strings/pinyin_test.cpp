@@ -44,6 +44,17 @@ TEST(Pinyin, CodesOutsideGb2312HaveNoInitial) {
   }
 }
 
+TEST(Pinyin, ALevel1LeadWithTrail0xFFTakesTheLetterOfItsRun) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"\xB0\xFF", "B"}, {"\xB6\xFF", "E"}, {"\xC5\xFF", "P"}, {"\xD7\xFF", "Z"}};
+  for (const auto& [code, initial] : rows) {
+    EXPECT_EQ(Initials(code), initial) << testing::PrintToString(code);
+    std::string out(6, '\0');
+    fw::convert_util::GetNamePY(code.c_str(), out.data());
+    EXPECT_EQ(out.c_str(), initial) << testing::PrintToString(code);
+  }
+}
+
 TEST(Pinyin, ACutCharacterEndsTheText) { EXPECT_EQ(Initials({"a\xD6\0z", 4}), "a"); }
 
 TEST(Pinyin, NamesGiveAtMostFiveCapitalsAndNoTerminator) {
