@@ -49,9 +49,13 @@ bool ContainsPath(const FilePath& parent, const FilePath& child) {
   FilePath full_parent = parent;
   FilePath full_child = child;
   if (!AbsolutePath(&full_parent) || !AbsolutePath(&full_child)) return false;
-  const std::wstring prefix = FilePath::Join(full_parent.value(), {});
-  return full_child.value().size() > prefix.size() &&
-         StartsWith(full_child.value(), prefix, /*case_sensitive=*/false);
+  const std::wstring& outer = full_parent.value();
+  const std::wstring& inner = full_child.value();
+  if (inner.size() <= outer.size() || !StartsWith(inner, outer, /*case_sensitive=*/false)) {
+    return false;
+  }
+  // A parent that ends in a separator, such as a drive's root, brings its own.
+  return EndsWithSeparator(full_parent) || inner[outer.size()] == L'\\';
 }
 
 bool NormalizeToNativeFilePath(const FilePath& path, FilePath* native_path) {

@@ -87,7 +87,7 @@ TEST_F(FileUtil, ContainsPathComparesFullForms) {
   } kCases[] = {
       {L"C:\\a", L"c:/A/b", true},  {L"C:\\a\\", L"C:\\a\\b", true},
       {L"C:\\", L"C:\\a", true},    {L"C:\\", L"C:\\", false},
-      {L"C:\\a", L"C:\\a", false},  {L"C:\\a", L"C:\\a\\", false},
+      {L"C:\\a", L"C:\\a", false},  {L"C:\\a", L"C:\\a\\", true},
       {L"C:\\a", L"C:\\ab", false}, {L"C:\\a", L"C:\\a\\..\\b", false},
   };
   for (const auto& row : kCases) {

@@ -75,8 +75,9 @@ QX_API bool EnsureEndsWithSeparator(FilePath* path);
 /// has MAX_PATH characters or more.
 QX_API bool AbsolutePath(FilePath* path);
 
-/// True if the AbsolutePath() of `child` lies below that of `parent`, ignoring ASCII case. Links
-/// are not resolved, and no path contains itself.
+/// True if the AbsolutePath() of `child` goes on from that of `parent` after a backslash, ignoring
+/// ASCII case: "C:\a" contains "C:\a\b" and also "C:\a\". Links are not resolved, and no path
+/// contains itself.
 QX_API bool ContainsPath(const FilePath& parent, const FilePath& child);
 
 /// The kernel's name for a file, such as "\Device\HarddiskVolume2\a.txt", with links resolved.
