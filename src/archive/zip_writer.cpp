@@ -35,7 +35,7 @@ Writer::Writer(Output output, std::string_view password)
 
 ZipResult Writer::CheckAddition(std::wstring_view name) const {
   if (output_.error() != kZipOk) return kZipEarlierFailure;
-  if (ending_) return kZipAlreadyEnded;
+  if (ended_) return kZipAlreadyEnded;
   return name.empty() ? kZipBadArgument : kZipOk;
 }
 
@@ -68,12 +68,13 @@ ZipResult Writer::Add(std::wstring_view name, Source source) {
 }
 
 ZipResult Writer::End() {
-  if (!ending_) ending_ = WriteDirectory();
-  return *ending_;
+  if (ended_) return kZipOk;
+  ended_ = true;
+  return WriteDirectory();
 }
 
 ZipResult Writer::Close() {
-  const ZipResult result = ending_ ? kZipOk : End();
+  const ZipResult result = End();
   return output_.Close() ? result : kZipWriteFailed;
 }
 

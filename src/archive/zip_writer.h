@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +24,8 @@ class Writer {
   /// Needs a CheckAddition() that passed.
   ZipResult Add(std::wstring_view name, Source source);
 
-  /// Writes the directory. Later calls only repeat the result.
+  /// Writes the directory and says how that went. The archive is ended even if it failed, so later
+  /// calls give kZipOk.
   ZipResult End();
 
   /// Ends the archive if it has not been, and closes its file.
@@ -42,7 +42,7 @@ class Writer {
   const std::string password_;
   std::string directory_;  // The finished records of the entries so far.
   uint16_t count_ = 0;
-  std::optional<ZipResult> ending_;
+  bool ended_ = false;
 };
 
 }  // namespace qx::detail::zip

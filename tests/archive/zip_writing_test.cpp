@@ -151,7 +151,11 @@ TEST_F(ZipWriting, MemoryHoldsOneByteLessThanItsCapacity) {
     void* block = nullptr;
     unsigned long length = 0;
     EXPECT_EQ(ZipGetMemory(zip, &block, &length), ending);
-    EXPECT_EQ(ZipGetMemory(zip, nullptr, nullptr), ending);
+    EXPECT_EQ(block, memory.Tail(capacity));
+    EXPECT_LT(length, capacity);
+    // The archive was ended once, and that is not reported again.
+    block = nullptr;
+    EXPECT_EQ(ZipGetMemory(zip, &block, &length), kZipOk);
     EXPECT_EQ(block, memory.Tail(capacity));
     EXPECT_LT(length, capacity);
     EXPECT_EQ(CloseZipZ(zip), kZipOk);

@@ -43,7 +43,8 @@ QX_API qx::ZipResult ZipAddHandle(HZIP zip, const wchar_t* entry_name, HANDLE fi
 QX_API qx::ZipResult ZipAddFolder(HZIP zip, const wchar_t* entry_name);
 
 /// Ends the archive and gives its memory and length; either output may be null. kZipWriteFailed if
-/// the ending does not fit. An archive that is not in memory is ended too, with kZipNotInMemory.
+/// the ending does not fit; the archive is ended all the same, so a later call, which gives the
+/// memory again, says kZipOk. An archive that is not in memory is ended too, with kZipNotInMemory.
 QX_API qx::ZipResult ZipGetMemory(HZIP zip, void** block, unsigned long* length);
 
 /// Ends the archive, unless ZipGetMemory() did, and frees the handle even if that fails. A reading
