@@ -46,7 +46,8 @@ std::wstring FormatDate(unsigned date, convert_util::DATE_TIME_TYPE layout) {
     case convert_util::kDateWithSlashes:
       return FormatDate(date, L"%04d/%02d/%02d");
   }
-  return std::to_wstring(date);
+  // Signed, as this layout has always written it: 4294967295 shows as -1.
+  return std::to_wstring(static_cast<int>(date));
 }
 
 std::optional<int64_t> LocalTimeToInstant(int64_t packed) {

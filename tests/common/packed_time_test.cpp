@@ -38,6 +38,8 @@ TEST(PackedTime, WritesEachLayoutAndOmitsMidnight) {
   EXPECT_EQ(GetDateTimeString(20240105, 143005, kDateWithDashes), L"2024-01-05 14:30:05");
   EXPECT_EQ(GetDateTimeString(240105, 1, kDateWithSlashes), L"0024/01/05 00:00:01");
   EXPECT_EQ(GetDateTimeString(20240105, 93000, DATE_TIME_TYPE{9}), L"20240105 09:30:00");
+  EXPECT_EQ(GetDateTimeString(4294967295, 0, DATE_TIME_TYPE{0}), L"-1");
+  EXPECT_EQ(GetDateTimeString(2147483648, 0, DATE_TIME_TYPE{4}), L"-2147483648");
 }
 
 TEST(PackedTime, FieldsRollOverIntoAnInstant) {

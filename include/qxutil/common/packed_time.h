@@ -11,7 +11,8 @@
 
 namespace fw::convert_util {
 
-/// The date layouts of GetDateTimeString(). Any other value leaves the date packed.
+/// The date layouts of GetDateTimeString(). Any other value leaves the date packed, written as a
+/// signed number: 4294967295 is "-1".
 enum DATE_TIME_TYPE : int {
   kDateInChinese = 1,    ///< 2024年01月05日
   kDateWithDashes = 2,   ///< 2024-01-05
