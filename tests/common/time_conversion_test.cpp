@@ -81,6 +81,14 @@ TEST(TimeConversion, OnlyTheZoneShiftsSeeAChangeOfZone) {
   EXPECT_EQ(rav::tutil::tm2str(kJuly1, "%H"), "08");
 }
 
+TEST(TimeConversion, TutilReadsAndWritesInstantsWithOffsetsTakenApart) {
+  if (!qxtest::InFreshProcess()) return;
+  EXPECT_EQ(rav::tutil::str2time("2024-07-01 08", "%Y-%m-%d %H"), kJuly1);
+  ASSERT_EQ(::_putenv("TZ=UTC0"), 0);
+  EXPECT_EQ(rav::tutil::tm2str(kJuly1, "%H"), "00");
+  EXPECT_EQ(rav::tutil::str2time("2024-07-01 08", "%Y-%m-%d %H"), kJuly1);
+}
+
 TEST(TimeConversion, ATextWithoutAnInstantGivesZero) {
   const struct {
     const char* text;
