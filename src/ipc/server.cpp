@@ -1,5 +1,7 @@
 #include "qxutil/ipc/endpoint.h"
 
+#include "ipc/client_table.h"
+
 namespace fw::ipc {
 
 IPCCopydataServer::IPCCopydataServer(const char* name) : CIPCCDObject(name) {
@@ -35,7 +37,7 @@ uint32_t IPCCopydataServer::RegClient(const char* name) {
 void IPCCopydataServer::UnRegClient(uint32_t number) { clients_.erase(number); }
 
 void IPCCopydataServer::UnRegClient(const char* name) {
-  if (const auto number = FindClient(name)) UnRegClient(*number);
+  if (const auto number = qx::detail::FindClient(clients_, name)) UnRegClient(*number);
 }
 
 std::string IPCCopydataServer::GetClentName(uint32_t number) const {
@@ -43,16 +45,8 @@ std::string IPCCopydataServer::GetClentName(uint32_t number) const {
   return entry == clients_.end() ? std::string() : entry->second;
 }
 
-std::optional<uint32_t> IPCCopydataServer::FindClient(const char* name) const {
-  if (!name) return std::nullopt;
-  for (const auto& [number, client] : clients_) {
-    if (client == name) return number;
-  }
-  return std::nullopt;
-}
-
 bool IPCCopydataServer::FeedBackClient(const char* name) {
-  const auto number = FindClient(name);
+  const auto number = qx::detail::ClientToAcknowledge(clients_, name);
   if (!number) return false;
   IPC::IPC_MSG_STRUCT acknowledgement;
   acknowledgement.type = IPC::kMsgConnected;

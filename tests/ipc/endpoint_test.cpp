@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ipc/bytes.h"
+#include "ipc/client_table.h"
 #include "support/child_process.h"
 #include "support/framework_log.h"
 
@@ -216,6 +217,21 @@ TEST_F(Endpoint, TheTableNumbersEveryEntryAndDropsTheLowestOfAName) {
   server.UnInit();
   EXPECT_EQ(server.GetClentName(2), "");
   EXPECT_EQ(server.RegClient(client_), 3u);
+}
+
+TEST(ClientTable, AnAcknowledgementGoesToTheFirstEntryOfTheNameButNeverToNumberAllOnes) {
+  constexpr uint32_t kAllOnes = 4294967295;
+  const qx::detail::ClientTable clients = {{3, "a"}, {5, "b"}, {9, "a"}, {kAllOnes, "c"}};
+  const struct {
+    const char* name;
+    std::optional<uint32_t> found, acknowledged;
+  } kCases[] = {
+      {"a", 3, 3}, {"b", 5, 5}, {"c", kAllOnes, std::nullopt}, {"d", {}, {}}, {nullptr, {}, {}}};
+  for (const auto& [name, found, acknowledged] : kCases) {
+    SCOPED_TRACE(name ? name : "null");
+    EXPECT_EQ(qx::detail::FindClient(clients, name), found);
+    EXPECT_EQ(qx::detail::ClientToAcknowledge(clients, name), acknowledged);
+  }
 }
 
 TEST_F(Endpoint, GarbageIsLoggedAndTheNextMessageServed) {

@@ -156,15 +156,14 @@ class QX_API IPCCopydataServer : public CIPCCDObject {
   /// Empty if there is no such entry.
   std::string GetClentName(uint32_t number) const;
 
-  /// Acknowledges a client. False if it is not in the table or the send fails.
+  /// Acknowledges a client, the first entry of that name. False if there is none, if the send
+  /// fails, and for the entry numbered 4294967295, the number that stands for no client.
   bool FeedBackClient(const char* name);
 
   /// Sends to a client. False, without telling the handler, if there is no such entry.
   bool SendIPCMessage(uint32_t number, const IPC::IPC_MSG_STRUCT& message);
 
  private:
-  std::optional<uint32_t> FindClient(const char* name) const;
-
   std::map<uint32_t, std::string> clients_;
   uint32_t next_number_ = 0;
 };
