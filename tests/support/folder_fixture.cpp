@@ -19,20 +19,8 @@ Tree SampleTree() {
   };
 }
 
-std::wstring FolderTest::Text(const std::wstring& name) const {
-  return name.empty() ? folder_.path().native() : folder_.path().native() + L'\\' + name;
-}
-
-bool FolderTest::Exists(const std::wstring& name) const {
-  return ::GetFileAttributesW(Text(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void FolderTest::Write(const std::wstring& name, const std::string& bytes) const {
-  WriteBytes(Text(name), bytes);
-}
-
-Tree FolderTest::ReadTree(const std::wstring& folder) const {
-  const std::wstring root = Text(folder);
+Tree ReadTreeIn(const fs::path& folder) {
+  const std::wstring root = folder.native();
   Tree tree;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::wstring name = entry.path().native().substr(root.size() + 1);
@@ -45,16 +33,34 @@ Tree FolderTest::ReadTree(const std::wstring& folder) const {
   return tree;
 }
 
-void FolderTest::WriteTree(const std::wstring& folder, const Tree& tree) const {
-  fs::create_directories(Text(folder));
+void WriteTreeIn(const fs::path& folder, const Tree& tree) {
+  fs::create_directories(folder);
   for (const auto& [name, bytes] : tree) {
-    const fs::path path = fs::path(Text(folder)) / name;
+    const fs::path path = folder / name;
     if (name.ends_with(L'\\')) {
       fs::create_directories(path);
     } else {
       WriteBytes(path, bytes);
     }
   }
+}
+
+std::wstring FolderTest::Text(const std::wstring& name) const {
+  return name.empty() ? folder_.path().native() : folder_.path().native() + L'\\' + name;
+}
+
+bool FolderTest::Exists(const std::wstring& name) const {
+  return ::GetFileAttributesW(Text(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void FolderTest::Write(const std::wstring& name, const std::string& bytes) const {
+  WriteBytes(Text(name), bytes);
+}
+
+Tree FolderTest::ReadTree(const std::wstring& folder) const { return ReadTreeIn(Text(folder)); }
+
+void FolderTest::WriteTree(const std::wstring& folder, const Tree& tree) const {
+  WriteTreeIn(Text(folder), tree);
 }
 
 void FolderTest::LinkFolder(const std::wstring& link, const std::wstring& target) const {

@@ -25,6 +25,10 @@ inline constexpr wchar_t kUnreadableFile[] = LR"(Z:\proc\self\mem)";
 /// Chinese names, one whose second byte in code page 936 is '\', and some outside that code page.
 Tree SampleTree();
 
+/// What is below `folder`, and writing that into a folder, which is made if missing.
+Tree ReadTreeIn(const std::filesystem::path& folder);
+void WriteTreeIn(const std::filesystem::path& folder, const Tree& tree);
+
 /// Gives each case an empty folder. Names are relative to it.
 class FolderTest : public testing::Test {
  protected:

@@ -1,0 +1,53 @@
+#pragma once
+
+// Roots of our own, for trying what a removal does at a root with no real root at risk: Wine's
+// drive Z: is the host's root, and the tests run as root.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/folder_fixture.h"
+
+namespace qxtest {
+
+/// A free drive letter and a new server name of this test's own Wine prefix, which lead to the two
+/// given folders. The drive's folder holds "sub", the current folder while this lives, so that "\"
+/// and ".." name the drive's root too; the server's folder holds the share "share". Throws if it
+/// cannot arrange all of that.
+class MappedRoots {
+ public:
+  MappedRoots(const std::filesystem::path& drive_folder,
+              const std::filesystem::path& server_folder);
+  ~MappedRoots();
+  MappedRoots(const MappedRoots&) = delete;
+  MappedRoots& operator=(const MappedRoots&) = delete;
+
+  /// "Q:" or another letter.
+  const std::wstring& drive() const { return drive_; }
+  /// The share's root, "\\server\share".
+  const std::wstring& share() const { return share_; }
+
+  /// Every way in which a caller may name one of the two roots or the server, one a row.
+  std::vector<std::wstring> RootNames() const;
+
+  /// Gives both roots again the contents that Untouched() expects.
+  void Fill() const;
+
+  /// True if the drive, the current drive and the share each still lead to this test's folders, as
+  /// a text written there is read back through each of those names. Check it before every removal.
+  bool InPlace() const;
+
+  /// True if both roots hold exactly what Fill() gave them.
+  bool Untouched() const;
+
+ private:
+  void Release();
+
+  std::filesystem::path drive_folder_, share_folder_;
+  std::string drive_link_, server_link_;  // The host's names of the two links that map them.
+  std::wstring drive_, server_, share_;
+  std::filesystem::path original_folder_;
+};
+
+}  // namespace qxtest
