@@ -1,5 +1,6 @@
 #include "files/entries.h"
 
+#include "files/path_text.h"
 #include "files/system_text.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_path.h"
@@ -77,6 +78,11 @@ std::wstring FullPath(const std::wstring& path) {
   // "C:" would be that drive's current folder.
   while (full.ends_with(L'\\') && !full.ends_with(L":\\")) full.pop_back();
   return full;
+}
+
+bool IsBelowRoot(const std::wstring& path) {
+  const std::wstring full = FullPath(path);
+  return !IsBareDrive(path) && !full.empty() && !IsRootPath(full);
 }
 
 bool IsSameEntry(const std::wstring& a, const std::wstring& b) {

@@ -34,6 +34,12 @@ bool IsMissing(const std::wstring& path);
 /// Empty if `path` is empty, holds a NUL or is refused by the system.
 std::wstring FullPath(const std::wstring& path);
 
+/// True if `path` names an entry below a root, which may be emptied or removed without emptying a
+/// whole drive or share. False for a root under any of its names (IsRootPath() of its full form),
+/// for a bare drive such as "C:", which is its current folder but which a listing reads as its
+/// root, and for a path without a full form.
+bool IsBelowRoot(const std::wstring& path);
+
 /// True if both paths lead to one existing entry: links, short names and mapped drives are seen
 /// through.
 bool IsSameEntry(const std::wstring& a, const std::wstring& b);

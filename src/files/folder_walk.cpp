@@ -25,6 +25,18 @@ bool Walk(const std::wstring& folder, WalkOrder order,
   return true;
 }
 
+// Deletes for good what it can below `folder`.
+void RemoveContents(const std::wstring& folder) {
+  WalkFolder(folder, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
+    if (entry.is_folder) {
+      RemoveFolder(entry.path);
+    } else {
+      ::DeleteFileW(entry.path.c_str());
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 FolderSearch::FolderSearch(const std::wstring& pattern)
@@ -80,18 +92,11 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
   return Walk(folder, order, visit, all_listed) && all_listed;
 }
 
-bool RemoveContents(const std::wstring& folder) {
-  bool all_removed = true;
-  const auto remove = [&](const FolderEntry& entry) {
-    const bool removed =
-        entry.is_folder ? RemoveFolder(entry.path) : ::DeleteFileW(entry.path.c_str());
-    all_removed = all_removed && removed;
-    return true;
-  };
-  return WalkFolder(folder, WalkOrder::kContentsFirst, remove) && all_removed;
-}
-
 bool RemoveTree(const std::wstring& folder) {
+  if (!IsBelowRoot(folder)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   if (!IsFolderLink(folder)) RemoveContents(folder);
   return RemoveFolder(folder);
 }

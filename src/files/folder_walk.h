@@ -57,10 +57,9 @@ enum class WalkOrder { kFolderFirst, kContentsFirst };
 bool WalkFolder(const std::wstring& folder, WalkOrder order,
                 const std::function<bool(const FolderEntry&)>& visit);
 
-/// Deletes for good what it can below `folder`; read-only and open files stay. True if all is gone.
-bool RemoveContents(const std::wstring& folder);
-
-/// RemoveContents(), then the folder itself; or only the link if it is one. True if it is gone.
+/// Deletes for good what it can below `folder` and then the folder itself, or only the link if it
+/// is one; read-only and open files stay. True if it is gone. A root is refused, with nothing
+/// removed.
 bool RemoveTree(const std::wstring& folder);
 
 }  // namespace qx::detail

@@ -48,6 +48,31 @@ std::wstring SimplifyDots(std::wstring path) {
 
 }  // namespace
 
+bool IsRootPath(std::wstring_view full) {
+  const auto names = Tokens<std::vector<std::wstring_view>>(
+      full, [](wchar_t unit) { return kPathSeparators.find(unit) != kPathSeparators.npos; });
+  // How many names after `first` make up the root: a drive or volume, or a server and its share.
+  size_t first = 0;
+  size_t root_names = StartsWithDrive(full) ? 1 : 0;
+  if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) {
+    first = 1;
+    root_names = names.size() > 1 && EqualsIgnoringAsciiCase(names[1], L"UNC") ? 3 : 1;
+  } else if (full.starts_with(LR"(\\)")) {
+    root_names = 2;
+  }
+
+  // The system may or may not have taken the steps up already. Either way none leaves the root.
+  size_t depth = 0;
+  for (size_t i = first; i < names.size(); ++i) {
+    if (names[i] == L"..") {
+      if (depth > 0) --depth;
+    } else if (names[i] != L".") {
+      ++depth;
+    }
+  }
+  return depth <= root_names;
+}
+
 std::wstring SimplifyPath(std::wstring_view path) {
   std::wstring text(path);
   std::ranges::replace(text, L'/', L'\\');

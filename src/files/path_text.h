@@ -47,6 +47,11 @@ constexpr bool HasWildcards(std::wstring_view path) {
   return NamePart(path).find_first_of(L"*?") != path.npos;
 }
 
+/// True if `full`, an absolute path, names the root of a drive, of a volume or of a server's share,
+/// or a server itself: "C:\", "\\?\C:\", "\\.\C:", "\\server\share", "\\?\UNC\server\share\",
+/// also where "." and ".." lead back to one. Removing everything below it would empty all of it.
+bool IsRootPath(std::wstring_view full);
+
 /// QXFile::SimplifyDirectory() for wide text.
 std::wstring SimplifyPath(std::wstring_view path);
 

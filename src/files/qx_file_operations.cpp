@@ -85,11 +85,11 @@ void QXFile::ListDirectory(const std::wstring& folder, std::vector<std::wstring>
 
 int QXFile::RemoveFile(const std::wstring& path, bool recursive) {
   const std::wstring entry = detail::SimplifyPath(path);
-  // A bare drive is both what "C:\" simplifies to and that drive's current folder.
-  if (detail::IsBareDrive(entry)) return kFailure;
+  // A root stays whole under any of its names, "\\" for the current drive's among them.
+  if (!detail::IsBelowRoot(entry)) return kFailure;
   if (!detail::IsFolder(entry)) return ResultCode(::DeleteFileW(entry.c_str()));
   if (!recursive) return ResultCode(detail::RemoveFolder(entry));
-  return ResultCode(entry == L"\\" ? detail::RemoveContents(entry) : detail::RemoveTree(entry));
+  return ResultCode(detail::RemoveTree(entry));
 }
 
 int QXFile::RenameFile(const std::wstring& from, const std::wstring& to) {

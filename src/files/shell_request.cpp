@@ -69,7 +69,7 @@ bool TreeWasCopied(const std::wstring& source, const std::wstring& copy) {
 
 bool DeleteWithShell(const std::wstring& path, Disposal disposal) {
   const std::wstring full = ShellPath(path);
-  if (full.empty() || ::PathIsRootW(full.c_str())) return Refuse(ERROR_INVALID_NAME);
+  if (full.empty() || !IsBelowRoot(path)) return Refuse(ERROR_INVALID_NAME);
   if (IsMissing(full)) return true;
   if (IsFolderLink(full)) return RemoveFolder(full);
   if (IsFolder(full) && !RemoveLinksBelow(full)) return false;

@@ -14,8 +14,8 @@ enum class Disposal {
 };
 
 /// Deletes a file or a whole tree, read-only files included, but nothing behind a folder link: the
-/// links themselves are removed first, for good. True if nothing is there afterwards. A root is
-/// refused.
+/// links themselves are removed first, for good. True if nothing is there afterwards. A root and a
+/// bare drive are refused (IsBelowRoot()).
 bool DeleteWithShell(const std::wstring& path, Disposal disposal);
 
 /// Copies a file or a whole tree into `to` if that is a folder, and otherwise under the name `to`.

@@ -3,8 +3,10 @@
 #include <regex>
 
 #include "file_fixture.h"
+#include "files/path_text.h"
 #include "qxutil/files/file_util.h"
 #include "support/import_hook.h"
+#include "support/mapped_roots.h"
 
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -61,6 +63,43 @@ TEST_F(FileOperations, DeleteRefusesWhatWouldNameAnotherEntry) {
   longest.resize(MAX_PATH - 1, L'x');
   EXPECT_TRUE(Delete(FilePath(longest), false));
   EXPECT_FALSE(Delete(FilePath(longest + L'x'), false));
+}
+
+// Also the forms that Wine resolves before they get here, but Windows leaves as they are.
+TEST(RootPaths, AreKnownInEveryFullForm) {
+  const std::pair<std::wstring, bool> kRows[] = {
+      {L"C:\\", true},
+      {L"C:\\a", false},
+      {L"C:/a/../..", true},
+      {L"C:\\a\\.\\", false},
+      {L"\\\\?\\", true},
+      {L"\\\\?\\C:\\", true},
+      {L"\\\\?\\C:\\a", false},
+      {L"\\\\?\\C:\\a\\..", true},
+      {L"\\\\?\\C:\\a\\b\\..", false},
+      {L"\\\\.\\C:", true},
+      {L"\\\\.\\pipe\\name", false},
+      {L"\\\\?\\Volume{6e0a9c1c-0000-0000-0000-100000000000}\\", true},
+      {L"\\\\host", true},
+      {L"\\\\host\\share", true},
+      {L"\\\\host\\share\\a", false},
+      {L"\\\\?\\UNC\\host\\share\\", true},
+      {L"\\\\?\\unc\\host\\share\\a\\..", true},
+      {L"\\\\?\\UNC\\host\\share\\a", false},
+  };
+  for (const auto& [full, is_root] : kRows) {
+    EXPECT_EQ(detail::IsRootPath(full), is_root) << testing::PrintToString(full);
+  }
+}
+
+TEST_F(FileOperations, DeleteNeverStartsAtARoot) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  for (const std::wstring& root : roots.RootNames()) {
+    roots.Fill();
+    ASSERT_TRUE(roots.InPlace());
+    EXPECT_FALSE(Delete(FilePath(root), true)) << testing::PrintToString(root);
+    EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(root);
+  }
 }
 
 TEST_F(FileOperations, DeleteLeavesALinksTargetAlone) {

@@ -10,6 +10,7 @@
 #include "qxutil/strings/code_pages.h"
 #include "support/fresh_process.h"
 #include "support/import_hook.h"
+#include "support/mapped_roots.h"
 
 namespace qx {
 namespace {
@@ -289,6 +290,19 @@ TEST_F(QXFileTest, RemovalTakesWhatItCanAndThenFails) {
   EXPECT_EQ(QXFile::RemoveFile(Text(L"源"), true), -1);
   held.Close();
   EXPECT_EQ(ReadTree(L"源").size(), 1u);
+}
+
+TEST_F(QXFileTest, RemovalNeverStartsAtARoot) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  for (const std::wstring& root : roots.RootNames()) {
+    roots.Fill();
+    ASSERT_TRUE(roots.InPlace());
+    EXPECT_EQ(QXFile::RemoveFile(root, true), -1) << testing::PrintToString(root);
+    EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(root);
+  }
+  EXPECT_EQ(QXFile::RemoveFile(roots.drive() + L"\\sub\\..\\誠實", true), 0);
+  EXPECT_EQ(QXFile::RemoveFile(Narrow(roots.share() + L"/empty")), 0);
+  EXPECT_FALSE(Exists(L"drive\\誠實") || Exists(L"server\\share\\empty"));
 }
 
 TEST_F(QXFileTest, SavesLoadsAndRenames) {

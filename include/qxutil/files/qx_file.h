@@ -140,6 +140,9 @@ class QX_API QXFile {
   /// Deletes the file or empty folder at SimplifyDirectory(path), or if `recursive` as much of a
   /// tree as it can. 0 if it is gone; otherwise -1, also if nothing was there. Read-only files
   /// stay. A junction or folder link is removed, never what it points to.
+  ///
+  /// A root is refused with -1 before anything is removed, under any of its names: "C:\", "C:",
+  /// "C:\..", "\" (the current drive's), "\\?\C:\", "\\server\share" and the like.
   static int RemoveFile(const std::string& path, bool recursive = false);
   static int RemoveFile(const std::wstring& path, bool recursive = false);
 
