@@ -87,6 +87,7 @@ void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& file_pa
 }
 
 int CleanFileInPath(const wchar_t* folder) {
+  if (!detail::IsBelowRoot(folder)) return 0;
   return detail::WalkFolder(folder, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
     if (entry.is_folder || DeleteFileW(entry.path) || detail::IsMissing(entry.path)) return true;
     FW_LOG_W(kError, L"fw::system_util::CleanFileInPath") << L"文件删除失败 : " << entry.path;
@@ -95,7 +96,9 @@ int CleanFileInPath(const wchar_t* folder) {
 }
 
 void CleanDirPathAll(std::string folder) {
-  detail::WalkFolder(ANSI2Unicode(folder), WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
+  const std::wstring wide_folder = ANSI2Unicode(folder);
+  if (!detail::IsBelowRoot(wide_folder)) return;
+  detail::WalkFolder(wide_folder, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
     if (entry.is_folder) {
       detail::DeleteWithShell(entry.path, detail::Disposal::kRecycle);
     } else {

@@ -10,6 +10,7 @@
 #include "support/folder_fixture.h"
 #include "support/framework_log.h"
 #include "support/import_hook.h"
+#include "support/mapped_roots.h"
 
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -202,6 +203,27 @@ TEST_F(FileHelpers, NoDeletionLeavesTheTreeThroughALink) {
     ASSERT_EQ(ReadTree(L"outside"), SampleTree());
   }
   EXPECT_FALSE(Exists(L"tree\\sub\\file"));
+}
+
+TEST_F(FileHelpers, NoFolderHelperStartsAtARoot) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  const std::function<void(const std::wstring&)> kRemovals[] = {
+      [](const std::wstring& root) { EXPECT_EQ(DeleteFolder(root.c_str()), 0); },
+      [](const std::wstring& root) { EXPECT_EQ(CleanFileInPath(root.c_str()), 0); },
+      [](const std::wstring& root) { CleanDirPathAll(fs::path(root).string()); },
+      [](const std::wstring& root) { DelAllFolder(fs::path(root).string()); },
+  };
+  for (const std::wstring& root : roots.RootNames()) {
+    for (const auto& removal : kRemovals) {
+      SCOPED_TRACE(testing::PrintToString(root) + " with removal " +
+                   std::to_string(&removal - kRemovals));
+      roots.Fill();
+      ASSERT_TRUE(roots.InPlace());
+      removal(root);
+      EXPECT_TRUE(roots.Untouched());
+    }
+  }
+  EXPECT_TRUE(recycled_.empty());
 }
 
 TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {

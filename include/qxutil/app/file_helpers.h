@@ -58,7 +58,8 @@ QX_API void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& 
 
 // Deleting
 //
-// A narrow path is in code page 936. The empty path deletes nothing.
+// A narrow path is in code page 936. The empty path deletes nothing, and neither does a root under
+// any of its names: "C:\", "C:", "\", "C:\sub\..", "\\?\C:\", "\\server\share" and the like.
 
 /// Deletes every file below `folder` for good, and keeps the folders and folder links. It stops at
 /// the first file that cannot be deleted, logs that and returns 0. Also 0 if `folder`, or a folder
@@ -69,11 +70,11 @@ QX_API int CleanFileInPath(const wchar_t* folder);
 QX_API void CleanDirPathAll(std::string folder);
 
 /// Moves a file or a whole tree to the recycle bin, or deletes it where there is none. It takes no
-/// wildcards, and leaves a drive's root alone.
+/// wildcards.
 QX_API void DelAllFolder(std::string path);
 
 /// Deletes a tree for good, as far as it can: read-only and open files stay, with their folders.
-/// 1 only if `folder` itself was removed. If it is a link, only the link goes.
+/// 1 only if `folder` itself was removed. If it is a link, only the link goes. 0 for a root.
 QX_API int DeleteFolder(const wchar_t* folder);
 
 /// Deletes one file for good. On failure GetLastError() says why.
