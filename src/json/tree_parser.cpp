@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "json/string_text.h"
 #include "strings/floating_point.h"
 
 namespace qx::detail {
@@ -105,7 +106,7 @@ class TreeParser {
 
   OwnedValue ParseString() {
     const std::optional<std::string_view> text = scanner_.ReadString(string_buffer_);
-    return text ? std::make_unique<StringValue>(std::string(*text)) : nullptr;
+    return text ? OwnedValue(StringValueText::Create(*text)) : nullptr;
   }
 
   OwnedValue ParseNumber() {

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "json/out_arguments.h"
+#include "json/string_text.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/strings/character_set.h"
 #include "qxutil/strings/utf_conversions.h"
@@ -22,8 +26,12 @@ Value* Value::CreateNullValue() { return new Value(TYPE_NULL); }
 FundamentalValue* Value::CreateBooleanValue(bool value) { return new FundamentalValue(value); }
 FundamentalValue* Value::CreateIntegerValue(int value) { return new FundamentalValue(value); }
 FundamentalValue* Value::CreateDoubleValue(double value) { return new FundamentalValue(value); }
-StringValue* Value::CreateStringValue(const std::string& text) { return new StringValue(text); }
-StringValue* Value::CreateStringValue(const string16& text) { return new StringValue(text); }
+StringValue* Value::CreateStringValue(const std::string& text) {
+  return detail::StringValueText::Create(text);
+}
+StringValue* Value::CreateStringValue(const string16& text) {
+  return detail::StringValueText::Create(UTF16ToUTF8(text));
+}
 
 bool Value::Equals(const Value* a, const Value* b) { return a && b ? a->Equals(b) : a == b; }
 
@@ -91,24 +99,67 @@ bool FundamentalValue::Equals(const Value* other) const {
 
 // StringValue
 
-StringValue::StringValue(std::string in_value) : Value(TYPE_STRING), value_(std::move(in_value)) {
-  DCHECK_AS(IsStringUTF8(value_), "IsStringUTF8(in_value)");
+namespace {
+
+const char* CopyOf(std::string_view text) {
+  char* const copy = new char[text.size()];
+  std::ranges::copy(text, copy);
+  return copy;
 }
 
-StringValue::StringValue(const string16& text) : Value(TYPE_STRING), value_(UTF16ToUTF8(text)) {}
+}  // namespace
+
+StringValue::StringValue(std::string in_value)
+    : Value(TYPE_STRING), owns_text_(true), text_(CopyOf(in_value)), size_(in_value.size()) {
+  DCHECK_AS(IsStringUTF8(in_value), "IsStringUTF8(in_value)");
+}
+
+StringValue::StringValue(const string16& text) : StringValue(UTF16ToUTF8(text)) {}
+
+StringValue::StringValue(TextFollows, std::string_view text)
+    : Value(TYPE_STRING),
+      owns_text_(false),
+      text_(reinterpret_cast<const char*>(this + 1)),
+      size_(text.size()) {
+  std::ranges::copy(text, reinterpret_cast<char*>(this + 1));
+  DCHECK_AS(IsStringUTF8(std::string(text)), "IsStringUTF8(in_value)");
+}
+
+StringValue::~StringValue() {
+  if (owns_text_) delete[] text_;
+}
+
+void* StringValue::operator new(size_t size) { return ::operator new(size); }
+void StringValue::operator delete(void* value) { ::operator delete(value); }
 
 bool StringValue::GetAsString(string16* out) const {
-  if (out) *out = UTF8ToUTF16(value_);
+  if (out) *out = UTF8ToUTF16(text());
   return true;
 }
 
-bool StringValue::GetAsString(std::string* out) const { return Deliver(value_, out); }
+bool StringValue::GetAsString(std::string* out) const {
+  if (out) out->assign(text());
+  return true;
+}
 
-StringValue* StringValue::DeepCopy() const { return CreateStringValue(value_); }
+StringValue* StringValue::DeepCopy() const { return detail::StringValueText::Create(text()); }
 
 bool StringValue::Equals(const Value* other) const {
+  if (!other->IsType(TYPE_STRING)) return false;
+  if (const auto theirs = detail::StringValueText::Of(*other)) return *theirs == text();
   std::string theirs;
-  return other->IsType(TYPE_STRING) && other->GetAsString(&theirs) && theirs == value_;
+  return other->GetAsString(&theirs) && theirs == text();
+}
+
+StringValue* detail::StringValueText::Create(std::string_view text) {
+  // The block is freed by StringValue's own operator delete, which does not take the size.
+  void* const block = StringValue::operator new(sizeof(StringValue) + text.size());
+  return ::new (block) StringValue(StringValue::TextFollows(), text);
+}
+
+std::optional<std::string_view> detail::StringValueText::Of(const Value& value) {
+  if (typeid(value) != typeid(StringValue)) return std::nullopt;
+  return static_cast<const StringValue&>(value).text();
 }
 
 // BinaryValue

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qxutil/base/export.h"
@@ -113,12 +114,23 @@ class QX_API FundamentalValue : public Value {
   };
 };
 
+namespace detail {
+struct StringValueText;
+}
+
 /// Text, held as UTF-8 and readable in either width. It may contain NULs.
 class QX_API StringValue : public Value {
  public:
   /// Text that is not UTF-8 fails a DCHECK, and is stored as it is.
   explicit StringValue(std::string in_value);
   explicit StringValue(const string16& text);
+  ~StringValue() override;
+
+  /// The values that the library makes itself (CreateStringValue, DeepCopy, the readers) keep
+  /// their text in the same block of memory, which `delete` frees whole. So `new` and `delete`
+  /// are all that any string value needs, whoever made it.
+  static void* operator new(size_t size);
+  static void operator delete(void* value);
 
   bool GetAsString(string16* out) const override;
   bool GetAsString(std::string* out) const override;
@@ -126,7 +138,17 @@ class QX_API StringValue : public Value {
   bool Equals(const Value* other) const override;
 
  private:
-  const std::string value_;
+  friend struct detail::StringValueText;
+
+  struct TextFollows {};
+  StringValue(TextFollows, std::string_view text);
+
+  std::string_view text() const { return {text_, size_}; }
+
+  // Either just past this object, or a block of its own.
+  const bool owns_text_;
+  const char* const text_;
+  const size_t size_;
 };
 
 /// Bytes. They can live in a tree, but cannot be written as JSON.
