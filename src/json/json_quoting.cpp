@@ -1,6 +1,9 @@
 #include "qxutil/json/json_quoting.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 
 #include "base/ascii.h"
@@ -33,8 +36,12 @@ constexpr auto kEscapeLetters = [] {
 
 // Output is gathered on the stack and appended in chunks, which spares a capacity test a character.
 constexpr size_t kChunkSize = 512;
-// The escapes of a surrogate pair, and the closing quote.
-constexpr size_t kChunkSlack = sizeof(R"(\uD800\uDC00")");
+
+template <class Char>
+bool IsPlain(Char c) {
+  const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+  return unit < kEscapeLetters.size() && kEscapeLetters[unit] == kNoEscape;
+}
 
 inline char* WriteUnit(wchar_t unit, char* out) {
   const char letter = unit < kEscapeLetters.size() ? kEscapeLetters[unit] : kHexEscape;
@@ -68,26 +75,38 @@ constexpr auto WriteNextCodePoint = [](std::string_view text, size_t& pos, char*
 };
 
 template <class Char, class WriteNext>
+char* WriteWhileRoom(std::basic_string_view<Char> text, size_t& pos, char* out, const char* end,
+                     WriteNext write_next) {
+  constexpr auto kLongest = static_cast<ptrdiff_t>(detail::kLongestEscapedForm);
+  while (pos < text.size() && end - out >= kLongest) {
+    // A plain character takes one byte, so a run of them needs no test of the room.
+    const size_t run_end = pos + std::min<size_t>(text.size() - pos, end - out - kLongest + 1);
+    while (pos < run_end && IsPlain(text[pos])) *out++ = static_cast<char>(text[pos++]);
+    if (pos < run_end) out = write_next(text, pos, out);
+  }
+  return out;
+}
+
+template <class Char, class WriteNext>
 void AppendEscaped(std::basic_string_view<Char> text, bool put_in_quotes, WriteNext write_next,
                    std::string& output) {
-  char chunk[kChunkSize + kChunkSlack];
-  char* out = chunk;
-  if (put_in_quotes) *out++ = '"';
+  if (put_in_quotes) output += '"';
+  char chunk[kChunkSize];
   for (size_t pos = 0; pos < text.size();) {
-    if (out >= chunk + kChunkSize) {
-      output.append(chunk, out - chunk);
-      out = chunk;
-    }
-    out = write_next(text, pos, out);
+    const char* const end = WriteWhileRoom(text, pos, chunk, std::end(chunk), write_next);
+    output.append(chunk, end - chunk);
   }
-  if (put_in_quotes) *out++ = '"';
-  output.append(chunk, out - chunk);
+  if (put_in_quotes) output += '"';
 }
 
 }  // namespace
 
-void detail::AppendQuotedUTF8(std::string_view text, std::string& out) {
-  AppendEscaped(text, /*put_in_quotes=*/true, WriteNextCodePoint, out);
+char* detail::WriteEscapedUTF8(std::string_view text, size_t& pos, char* out, const char* end) {
+  return WriteWhileRoom(text, pos, out, end, WriteNextCodePoint);
+}
+
+char* detail::WriteEscapedBytes(std::string_view text, size_t& pos, char* out, const char* end) {
+  return WriteWhileRoom(text, pos, out, end, WriteNextUnit);
 }
 
 void JsonDoubleQuote(const std::string& text, bool put_in_quotes, std::string* output) {

@@ -81,6 +81,38 @@ TEST(JSONWriter, EscapesLongTextWhateverItsAlignment) {
   }
 }
 
+TEST(JSONWriter, EscapesTextThatGrowsSixfold) {
+  const std::string controls(5000, '\x01');
+  std::string escaped;
+  for (size_t i = 0; i < controls.size(); ++i) escaped += R"(\u0001)";
+  const auto root = Tree<qx::DictionaryValue>(R"({"a": [1], "b": {}})");
+  root->SetString("a", controls);
+  root->SetString("c", controls);
+  EXPECT_EQ(Text(*root), R"({"a":")" + escaped + R"(","b":{},"c":")" + escaped + R"("})");
+  EXPECT_EQ(Text(*root, kPrettyPrint), "{\r\n   \"a\": \"" + escaped +
+                                           "\",\r\n   \"b\": {\r\n\r\n   },\r\n   \"c\": \"" +
+                                           escaped + "\"\r\n}\r\n");
+}
+
+// A client's own kind of string, whose text lies elsewhere.
+class Redirected : public qx::StringValue {
+ public:
+  Redirected() : StringValue("stored") {}
+  bool GetAsString(std::string* out) const override {
+    if (out) *out = "<shown>";
+    return true;
+  }
+};
+
+TEST(JSONWriter, ReadsStringsThroughTheirGetters) {
+  qx::ListValue list;
+  list.Append(new Redirected);
+  list.AppendString("plain");
+  EXPECT_EQ(Text(list), R"(["\u003Cshown\u003E","plain"])");
+  const Redirected redirected;
+  EXPECT_TRUE(OwnedValue(qx::Value::CreateStringValue("<shown>"))->Equals(&redirected));
+}
+
 TEST(JSONWriter, LeavesBinaryValuesOutWithTheirKeysAndCommas) {
   const auto root = Tree<qx::DictionaryValue>(R"({"b": [1, 2], "d": {}})");
   qx::ListValue* list = nullptr;
