@@ -4,7 +4,6 @@
 #include "json/scanner.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "base/ascii.h"
 #include "strings/hex_codec.h"
@@ -22,6 +21,8 @@ constexpr size_t kEscapeLead = 2;
 constexpr size_t kByteDigits = 2;
 constexpr size_t kUnitDigits = 4;
 constexpr size_t kUnicodeEscapeSize = kEscapeLead + kUnitDigits;
+// What a surrogate pair's escapes decode to.
+constexpr size_t kLongestDecodedEscape = 4;
 
 // The character that a backslash and `letter` stand for, if they are a whole escape.
 constexpr std::optional<char> Unescaped(char letter) {
@@ -128,7 +129,7 @@ bool JsonScanner::SkipDigits() {
 // Strings
 
 std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
-  size_t start = ++pos_;
+  const size_t start = ++pos_;
   if (start == text_.size()) {
     Fail(kErrorSyntax, start);
     return std::nullopt;
@@ -136,15 +137,26 @@ std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
   if (!SkipUnescapedText()) return std::nullopt;
   if (At(pos_) == '"') return text_.substr(start, pos_++ - start);
 
-  buffer.assign(text_, start, pos_ - start);
+  // Decoded text goes straight into the buffer, which grows by doubling and keeps its size for the
+  // next string: appending a byte at a time would cost a call each.
+  const auto room = [&buffer](size_t size) {
+    if (buffer.size() < size) buffer.resize(std::max(size, 2 * buffer.size()));
+    return buffer.data();
+  };
+  size_t size = pos_ - start;
+  std::ranges::copy(text_.substr(start, size), room(size));
   while (At(pos_) == '\\') {
-    if (!ReadEscape(buffer)) return std::nullopt;
-    start = pos_;
+    char* out = room(size + kLongestDecodedEscape) + size;
+    if (!ReadEscape(out)) return std::nullopt;
+    size = out - buffer.data();
+
+    const size_t run = pos_;
     if (!SkipUnescapedText()) return std::nullopt;
-    if (pos_ > start) buffer.append(text_, start, pos_ - start);
+    std::ranges::copy(text_.substr(run, pos_ - run), room(size + pos_ - run) + size);
+    size += pos_ - run;
   }
   ++pos_;
-  return buffer;
+  return std::string_view(buffer.data(), size);
 }
 
 // Moves to the next quote or backslash.
@@ -167,7 +179,7 @@ bool JsonScanner::SkipUnescapedText() {
   return Fail(kErrorSyntax, text_.size() + 1);
 }
 
-bool JsonScanner::ReadEscape(std::string& out) {
+bool JsonScanner::ReadEscape(char*& out) {
   const char letter = At(pos_ + 1);
   if (letter == 'u') return ReadUnicodeEscape(out);
   if (letter == 'x') return ReadHexEscape(out);
@@ -175,11 +187,11 @@ bool JsonScanner::ReadEscape(std::string& out) {
   pos_ += kEscapeLead;
   const std::optional<char> character = Unescaped(letter);
   if (!character) return Fail(kErrorInvalidEscape, pos_);
-  out += *character;
+  *out++ = *character;
   return true;
 }
 
-bool JsonScanner::ReadHexEscape(std::string& out) {
+bool JsonScanner::ReadHexEscape(char*& out) {
   pos_ += kEscapeLead;
   if (pos_ == text_.size()) return Fail(kErrorInvalidEscape, pos_ + 1);
   const std::optional<char> byte = ReadHexByte(text_.substr(pos_));
@@ -187,14 +199,14 @@ bool JsonScanner::ReadHexEscape(std::string& out) {
   pos_ += kByteDigits;
 
   if (dialect_.hex_escape_is_byte) {
-    out += *byte;
+    *out++ = *byte;
   } else {
-    WriteUTF8CodePoint(static_cast<unsigned char>(*byte), std::back_inserter(out));
+    out = WriteUTF8CodePoint(static_cast<unsigned char>(*byte), out);
   }
   return true;
 }
 
-bool JsonScanner::ReadUnicodeEscape(std::string& out) {
+bool JsonScanner::ReadUnicodeEscape(char*& out) {
   const auto fail_at = [this](size_t offset) { return Fail(kErrorInvalidEscape, offset); };
 
   std::optional<char32_t> code_point = UnitAt(pos_ + kEscapeLead);
@@ -214,7 +226,7 @@ bool JsonScanner::ReadUnicodeEscape(std::string& out) {
     if (!IsLowSurrogate(*low)) return fail_at(pos_ - 1);
     code_point = CombineSurrogates(*code_point, *low);
   }
-  WriteUTF8CodePoint(*code_point, std::back_inserter(out));
+  out = WriteUTF8CodePoint(*code_point, out);
   return true;
 }
 

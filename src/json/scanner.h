@@ -49,7 +49,8 @@ class JsonScanner {
 
   // Each of these begins at the token that NextToken found, and moves past it.
 
-  /// The decoded text: a view of the input if it has no escapes, else of `buffer`.
+  /// The decoded text: a view of the input if it has no escapes, else of the start of `buffer`,
+  /// which it may enlarge.
   std::optional<std::string_view> ReadString(std::string& buffer);
   /// The number's text, which is well formed but may be of any magnitude.
   std::optional<std::string_view> ReadNumber();
@@ -71,9 +72,10 @@ class JsonScanner {
   bool SkipNumber();
   bool SkipUnescapedText();
 
-  bool ReadEscape(std::string& out);
-  bool ReadHexEscape(std::string& out);
-  bool ReadUnicodeEscape(std::string& out);
+  // Each writes the decoded bytes at `out`, which has room for the longest, and moves it past them.
+  bool ReadEscape(char*& out);
+  bool ReadHexEscape(char*& out);
+  bool ReadUnicodeEscape(char*& out);
   std::optional<char32_t> UnitAt(size_t offset) const;
 
   // `column` is what it would be if the whole text were one line.
