@@ -4,6 +4,8 @@
 #include "json/scanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "base/ascii.h"
 #include "strings/hex_codec.h"
@@ -39,6 +41,21 @@ constexpr bool IsCommonCharacterAt(std::string_view text, size_t pos) {
   const unsigned char lead = text[pos];
   return lead >= 0xE1 && lead <= 0xEC && text.size() - pos >= kCommonCharacterSize &&
          IsUTF8Continuation(text[pos + 1]) && IsUTF8Continuation(text[pos + 2]);
+}
+
+// Moves `pos` over whole words of eight ASCII bytes that hold no quote and no backslash, since
+// ASCII comes in runs.
+size_t SkipPlainWords(std::string_view text, size_t pos) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = kOnes << 7;
+  // Has a high bit for each zero byte, and maybe for a byte above one.
+  const auto zero_bytes = [](uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+  for (uint64_t word; text.size() - pos >= sizeof word; pos += sizeof word) {
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & kHighBits) | zero_bytes(word ^ kOnes * '"') | zero_bytes(word ^ kOnes * '\\'))
+      break;
+  }
+  return pos;
 }
 
 }  // namespace
@@ -168,10 +185,15 @@ bool JsonScanner::SkipUnescapedText() {
       pos_ = pos;
       return true;
     }
-    if (IsAscii(byte) || !dialect_.checks_encoding) {
+    if (IsAscii(byte)) {
+      pos = SkipPlainWords(text_, pos + 1);
+    } else if (!dialect_.checks_encoding) {
       ++pos;
     } else if (IsCommonCharacterAt(text_, pos)) {
-      pos += kCommonCharacterSize;
+      // Chinese comes in runs too.
+      do {
+        pos += kCommonCharacterSize;
+      } while (pos < text_.size() && IsCommonCharacterAt(text_, pos));
     } else if (!IsValidCharacter(ReadUTF8CodePoint(text_, pos))) {
       return Fail(kErrorUnsupportedEncoding, pos + 1);
     }
