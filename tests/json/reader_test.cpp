@@ -70,6 +70,22 @@ TEST(Readers, DecodeStrings) {
   EXPECT_EQ(OnlyString(JSONDocumentReader::Read(R"(["\xE9"])", false)), "\xE9");
 }
 
+TEST(Readers, FindEscapesAndFlawsAfterAnyRunOfText) {
+  for (size_t length = 0; length < 18; ++length) {
+    std::string chinese(length % 3, 'a');
+    for (size_t i = 0; i < length / 3; ++i) chinese += "中";
+    for (const std::string& run : {std::string(length, 'a'), chinese}) {
+      EXPECT_EQ(OnlyString(JSONReader::Read("[\"" + run + R"(\"b"])")), run + "\"b") << run;
+      for (const char* flaw : {"\xFF", "\xE4\xB8"}) {
+        int code = kNoError;
+        const std::string json = "[\"" + run + flaw + "\"]";
+        EXPECT_EQ(JSONReader::ReadAndReturnError(json, 0, &code, nullptr), nullptr) << json;
+        EXPECT_EQ(code, kErrorUnsupportedEncoding) << json;
+      }
+    }
+  }
+}
+
 TEST(Readers, AllowOneTrailingCommaOnRequest) {
   const std::pair<std::string, std::string> kCases[] = {
       {"[1, /**/ ]", "[1]"}, {R"({"a":1,})", R"({"a":1})"},
