@@ -101,32 +101,37 @@ bool FundamentalValue::Equals(const Value* other) const {
 
 namespace {
 
-const char* CopyOf(std::string_view text) {
-  char* const copy = new char[text.size()];
-  std::ranges::copy(text, copy);
-  return copy;
+// The size, then the text.
+const size_t* BlockOf(std::string_view text) {
+  constexpr size_t kUnit = sizeof(size_t);
+  size_t* const block = new size_t[1 + (text.size() + kUnit - 1) / kUnit];
+  block[0] = text.size();
+  std::ranges::copy(text, reinterpret_cast<char*>(block + 1));
+  return block;
 }
 
 }  // namespace
 
 StringValue::StringValue(std::string in_value)
-    : Value(TYPE_STRING), owns_text_(true), text_(CopyOf(in_value)), size_(in_value.size()) {
+    : Value(TYPE_STRING), text_follows_(false), block_(BlockOf(in_value)) {
   DCHECK_AS(IsStringUTF8(in_value), "IsStringUTF8(in_value)");
 }
 
 StringValue::StringValue(const string16& text) : StringValue(UTF16ToUTF8(text)) {}
 
 StringValue::StringValue(TextFollows, std::string_view text)
-    : Value(TYPE_STRING),
-      owns_text_(false),
-      text_(reinterpret_cast<const char*>(this + 1)),
-      size_(text.size()) {
+    : Value(TYPE_STRING), text_follows_(true), size_(text.size()) {
   std::ranges::copy(text, reinterpret_cast<char*>(this + 1));
   DCHECK_AS(IsStringUTF8(std::string(text)), "IsStringUTF8(in_value)");
 }
 
 StringValue::~StringValue() {
-  if (owns_text_) delete[] text_;
+  if (!text_follows_) delete[] block_;
+}
+
+std::string_view StringValue::text() const {
+  if (text_follows_) return {reinterpret_cast<const char*>(this + 1), size_};
+  return {reinterpret_cast<const char*>(block_ + 1), block_[0]};
 }
 
 void* StringValue::operator new(size_t size) { return ::operator new(size); }

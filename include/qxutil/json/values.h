@@ -143,12 +143,14 @@ class QX_API StringValue : public Value {
   struct TextFollows {};
   StringValue(TextFollows, std::string_view text);
 
-  std::string_view text() const { return {text_, size_}; }
+  std::string_view text() const;
 
-  // Either just past this object, or a block of its own.
-  const bool owns_text_;
-  const char* const text_;
-  const size_t size_;
+  // The text lies either just past this object, or in a block of its own that starts with its size.
+  const bool text_follows_;
+  union {
+    const size_t size_;
+    const size_t* const block_;
+  };
 };
 
 /// Bytes. They can live in a tree, but cannot be written as JSON.
