@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/ascii.h"
+#include "json/dictionary_builder.h"
 #include "json/string_text.h"
 #include "strings/floating_point.h"
 
@@ -71,16 +74,27 @@ class TreeParser {
     auto container = std::make_unique<Container>();
     if (scanner_.Accept(closing)) return container;
 
-    while (ParseItem(*container, depth + 1)) {
+    // A dictionary's entries wait here, above those of the dictionaries around it, until all are
+    // known and it can be made at once.
+    const size_t outer_entries = entries_.size();
+    const bool is_complete = ParseItems(*container, closing, depth);
+    if (is_complete) Finish(*container, outer_entries);
+    entries_.erase(entries_.begin() + outer_entries, entries_.end());
+    return is_complete ? std::move(container) : nullptr;
+  }
+
+  template <class Container>
+  bool ParseItems(Container& container, char closing, int depth) {
+    while (ParseItem(container, depth + 1)) {
       const bool has_comma = scanner_.Accept(',');
       if (scanner_.NextToken() == closing) {
-        if (has_comma && !dialect_.allows_trailing_comma) return Fail(kErrorTrailingComma);
+        if (has_comma && !dialect_.allows_trailing_comma) return Refuse(kErrorTrailingComma);
         scanner_.Accept(closing);
-        return container;
+        return true;
       }
-      if (!has_comma) return FailForMissingComma(*container);
+      if (!has_comma) return RefuseForMissingComma(container);
     }
-    return nullptr;
+    return false;
   }
 
   bool ParseItem(ListValue& list, int depth) {
@@ -90,18 +104,24 @@ class TreeParser {
     return true;
   }
 
-  bool ParseItem(DictionaryValue& dictionary, int depth) {
+  bool ParseItem(DictionaryValue&, int depth) {
     if (scanner_.NextToken() != '"') return Refuse(kErrorUnquotedDictionaryKey);
-    // Not the shared buffer, which the value's own strings overwrite.
-    std::string key_buffer;
-    const std::optional<std::string_view> key = scanner_.ReadString(key_buffer);
+    // Copied at once, since the value's own strings reuse the buffer.
+    const std::optional<std::string_view> key = scanner_.ReadString(string_buffer_);
     if (!key) return false;
+    std::string owned_key(*key);
     if (!scanner_.Accept(':')) return Refuse(kErrorSyntax);
 
     OwnedValue value = ParseValue(depth);
     if (!value) return false;
-    dictionary.SetWithoutPathExpansion(*key, value.release());
+    entries_.emplace_back(std::move(owned_key), std::move(value));
     return true;
+  }
+
+  void Finish(ListValue&, size_t) {}
+
+  void Finish(DictionaryValue& dictionary, size_t outer_entries) {
+    DictionaryBuilder::Fill(std::span(entries_).subspan(outer_entries), dictionary);
   }
 
   OwnedValue ParseString() {
@@ -124,12 +144,12 @@ class TreeParser {
     return value;
   }
 
-  OwnedValue FailForMissingComma(const Value& container) {
+  bool RefuseForMissingComma(const Value& container) {
     JsonError error = scanner_.ErrorHere(kErrorSyntax);
     // Callers may compare the messages, and this one names the column before the token.
     if (container.IsType(Value::TYPE_DICTIONARY)) --error.column;
     scanner_.set_error(error);
-    return nullptr;
+    return false;
   }
 
   bool Refuse(JSONReader::JsonParseError code) {
@@ -145,6 +165,7 @@ class TreeParser {
   JsonScanner scanner_;
   const JsonDialect dialect_;
   std::string string_buffer_;
+  std::vector<BuiltEntry> entries_;
 };
 
 }  // namespace

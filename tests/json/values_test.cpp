@@ -220,6 +220,28 @@ TEST(Dictionary, DeletesWhatItHoldsUnlessTheCallerTakesIt) {
   delete taken;
 }
 
+TEST(Dictionary, ReadOneTakesChangesAndOutlivesTheTreeItCameFrom) {
+  auto root = Tree<DictionaryValue>(R"({"read": {"a": 1, "b": {"c": 2}, "d": "3"}})");
+  DictionaryValue* read = nullptr;
+  ASSERT_TRUE(root->GetDictionary("read", &read));
+  EXPECT_TRUE(read->Remove("a", nullptr));
+  for (const char* key : {"e", "f", "g", "h", "a"}) read->SetInteger(key, 4);
+  Value* taken = nullptr;
+  ASSERT_TRUE(read->Remove("b", &taken));
+  const OwnedValue b(taken);
+
+  DictionaryValue built;
+  built.SetInteger("x", 5);
+  read->Swap(&built);
+  EXPECT_EQ(Text(*root), R"({"read":{"x":5}})");
+  root.reset();
+  EXPECT_EQ(Text(built), R"({"a":4,"d":"3","e":4,"f":4,"g":4,"h":4})");
+  EXPECT_TRUE(built.Remove("d", nullptr));
+  built.SetString("d", "6");
+  EXPECT_EQ(Text(built), R"({"a":4,"d":"6","e":4,"f":4,"g":4,"h":4})");
+  EXPECT_EQ(Text(*b), R"({"c":2})");
+}
+
 TEST(List, StoresAtAnyIndexAndPadsWithNulls) {
   ListValue list;
   EXPECT_TRUE(list.Set(2, Value::CreateIntegerValue(1)));

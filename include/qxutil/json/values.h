@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "qxutil/base/export.h"
@@ -177,6 +179,59 @@ class QX_API BinaryValue : public Value {
   const size_t size_;
 };
 
+namespace detail {
+
+struct DictionaryBuilder;
+struct EntryBlock;
+
+// A dictionary's memory for its entries. Share and Drop count the allocators that hold a block;
+// an entry that the block has no room for comes from the heap.
+QX_API EntryBlock* Share(EntryBlock* block) noexcept;
+QX_API void Drop(EntryBlock* block) noexcept;
+QX_API void* AllocateEntry(EntryBlock* block, size_t size, size_t alignment);
+QX_API void FreeEntry(EntryBlock* block, void* entry) noexcept;
+
+/// Takes a dictionary's entries from one block, which the readers size for the entries they found,
+/// while it has room, and from the heap after. The block lives as long as the dictionary.
+template <class T>
+class EntryAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  EntryAllocator() = default;
+  /// Takes over the caller's share of `block`.
+  explicit EntryAllocator(EntryBlock* block) noexcept : block_(block) {}
+  EntryAllocator(const EntryAllocator& other) noexcept : block_(Share(other.block_)) {}
+  template <class Other>
+  EntryAllocator(const EntryAllocator<Other>& other) noexcept : block_(Share(other.block_)) {}
+  EntryAllocator& operator=(EntryAllocator other) noexcept {
+    std::swap(block_, other.block_);
+    return *this;
+  }
+  ~EntryAllocator() { Drop(block_); }
+
+  T* allocate(size_t count) {
+    return static_cast<T*>(AllocateEntry(block_, count * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* entry, size_t) noexcept { FreeEntry(block_, entry); }
+
+  template <class Other>
+  bool operator==(const EntryAllocator<Other>& other) const {
+    return block_ == other.block_;
+  }
+
+ private:
+  template <class>
+  friend class EntryAllocator;
+
+  EntryBlock* block_ = nullptr;
+};
+
+}  // namespace detail
+
 /// Values by key, in the order of the keys' bytes.
 ///
 /// A `path` names a key in nested dictionaries: "a.b" is key "b" of the dictionary under "a", and
@@ -186,6 +241,13 @@ class QX_API DictionaryValue : public Value {
  public:
   using Entries = std::map<std::string, Value*, std::less<>>;
 
+ private:
+  // Entries in another kind of memory, with the same iterators.
+  using Storage = std::map<std::string, Value*, std::less<>,
+                           detail::EntryAllocator<std::pair<const std::string, Value*>>>;
+  static_assert(std::is_same_v<Storage::const_iterator, Entries::const_iterator>);
+
+ public:
   /// Walks the keys. It stays valid until its own entry is removed.
   class key_iterator {
    public:
@@ -214,7 +276,7 @@ class QX_API DictionaryValue : public Value {
     const Value& value() const { return *position_->second; }
 
    private:
-    const Entries& entries_;
+    const Storage& entries_;
     Entries::const_iterator position_;
   };
 
@@ -304,9 +366,11 @@ class QX_API DictionaryValue : public Value {
   Value* AtKey(StringPiece key) const;
   Value* AtPath(StringPiece path) const;
 
+  friend struct detail::DictionaryBuilder;
+
   void MergeByMoving(DictionaryValue& source);
 
-  Entries dictionary_;
+  Storage dictionary_;
 };
 
 /// Values in a row. Storing a null pointer changes nothing; except in Set, it also fails a DCHECK.
