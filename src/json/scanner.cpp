@@ -4,6 +4,7 @@
 #include "json/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,15 @@ constexpr std::optional<char> Unescaped(char letter) {
   if (found == kLetters.end()) return std::nullopt;
   return kMeanings[found - kLetters.begin()];
 }
+
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr auto kHexDigitValues = [] {
+  std::array<int, 256> values;
+  for (size_t byte = 0; byte < values.size(); ++byte) {
+    values[byte] = HexDigitValue(static_cast<char>(byte));
+  }
+  return values;
+}();
 
 // U+1000 to U+CFFF, where Chinese lies, is valid throughout, so it needs no decoding.
 constexpr size_t kCommonCharacterSize = 3;
@@ -161,7 +171,7 @@ std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
     return buffer.data();
   };
   size_t size = pos_ - start;
-  std::ranges::copy(text_.substr(start, size), room(size));
+  text_.copy(room(size), size, start);
   while (At(pos_) == '\\') {
     char* out = room(size + kLongestDecodedEscape) + size;
     if (!ReadEscape(out)) return std::nullopt;
@@ -169,7 +179,7 @@ std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
 
     const size_t run = pos_;
     if (!SkipUnescapedText()) return std::nullopt;
-    std::ranges::copy(text_.substr(run, pos_ - run), room(size + pos_ - run) + size);
+    text_.copy(room(size + pos_ - run) + size, pos_ - run, run);
     size += pos_ - run;
   }
   ++pos_;
@@ -231,35 +241,36 @@ bool JsonScanner::ReadHexEscape(char*& out) {
 bool JsonScanner::ReadUnicodeEscape(char*& out) {
   const auto fail_at = [this](size_t offset) { return Fail(kErrorInvalidEscape, offset); };
 
-  std::optional<char32_t> code_point = UnitAt(pos_ + kEscapeLead);
-  if (!code_point) return fail_at(pos_ + kEscapeLead);
+  char32_t code_point;
+  if (!ReadUnit(pos_ + kEscapeLead, code_point)) return fail_at(pos_ + kEscapeLead);
   pos_ += kUnicodeEscapeSize;
 
-  if (IsSurrogate(*code_point)) {
+  if (IsSurrogate(code_point)) {
     // A pair that lacks only its last digit is blamed on the second escape's digits, below.
     const bool is_cut_short = text_.size() - pos_ < kUnicodeEscapeSize - 1;
-    if (IsLowSurrogate(*code_point) || is_cut_short) return fail_at(pos_ - 1);
+    if (IsLowSurrogate(code_point) || is_cut_short) return fail_at(pos_ - 1);
     if (At(pos_) != '\\') return fail_at(pos_);
     if (At(pos_ + 1) != 'u') return fail_at(pos_ + 1);
 
-    const std::optional<char32_t> low = UnitAt(pos_ + kEscapeLead);
-    if (!low) return fail_at(pos_ + kEscapeLead);
+    char32_t low;
+    if (!ReadUnit(pos_ + kEscapeLead, low)) return fail_at(pos_ + kEscapeLead);
     pos_ += kUnicodeEscapeSize;
-    if (!IsLowSurrogate(*low)) return fail_at(pos_ - 1);
-    code_point = CombineSurrogates(*code_point, *low);
+    if (!IsLowSurrogate(low)) return fail_at(pos_ - 1);
+    code_point = CombineSurrogates(code_point, low);
   }
-  out = WriteUTF8CodePoint(*code_point, out);
+  out = WriteUTF8CodePoint(code_point, out);
   return true;
 }
 
-std::optional<char32_t> JsonScanner::UnitAt(size_t offset) const {
-  char32_t unit = 0;
+bool JsonScanner::ReadUnit(size_t offset, char32_t& unit) const {
+  bool are_digits = true;
+  unit = 0;
   for (size_t i = 0; i < kUnitDigits; ++i) {
-    const int digit = HexDigitValue(At(offset + i));
-    if (digit < 0) return std::nullopt;
-    unit = unit << 4 | digit;
+    const int digit = kHexDigitValues[static_cast<unsigned char>(At(offset + i))];
+    are_digits &= digit >= 0;
+    unit = unit << 4 | (digit & 0xF);
   }
-  return unit;
+  return are_digits;
 }
 
 // Errors

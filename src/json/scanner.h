@@ -76,7 +76,8 @@ class JsonScanner {
   bool ReadEscape(char*& out);
   bool ReadHexEscape(char*& out);
   bool ReadUnicodeEscape(char*& out);
-  std::optional<char32_t> UnitAt(size_t offset) const;
+  // The four hexadecimal digits at `offset`, if that is what they are.
+  bool ReadUnit(size_t offset, char32_t& unit) const;
 
   // `column` is what it would be if the whole text were one line.
   JsonError ErrorAt(JSONReader::JsonParseError code, size_t column) const;

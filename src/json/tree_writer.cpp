@@ -136,7 +136,10 @@ class Output {
     *Reserve(1) = c;
     ++cursor_;
   }
-  void Put(std::string_view piece) { Advance(std::ranges::copy(piece, Reserve(piece.size())).out); }
+  void Put(std::string_view piece) {
+    char* const room = Reserve(piece.size());
+    Advance(room + piece.copy(room, piece.size()));
+  }
   void Put(size_t count, char c) { Advance(std::fill_n(Reserve(count), count, c)); }
 
  private:

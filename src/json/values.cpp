@@ -106,7 +106,7 @@ const size_t* BlockOf(std::string_view text) {
   constexpr size_t kUnit = sizeof(size_t);
   size_t* const block = new size_t[1 + (text.size() + kUnit - 1) / kUnit];
   block[0] = text.size();
-  std::ranges::copy(text, reinterpret_cast<char*>(block + 1));
+  text.copy(reinterpret_cast<char*>(block + 1), text.size());
   return block;
 }
 
@@ -121,7 +121,7 @@ StringValue::StringValue(const string16& text) : StringValue(UTF16ToUTF8(text)) 
 
 StringValue::StringValue(TextFollows, std::string_view text)
     : Value(TYPE_STRING), text_follows_(true), size_(text.size()) {
-  std::ranges::copy(text, reinterpret_cast<char*>(this + 1));
+  text.copy(reinterpret_cast<char*>(this + 1), text.size());
   DCHECK_AS(IsStringUTF8(std::string(text)), "IsStringUTF8(in_value)");
 }
 
