@@ -126,7 +126,7 @@ class TreeParser {
 
   OwnedValue ParseString() {
     const std::optional<std::string_view> text = scanner_.ReadString(string_buffer_);
-    return text ? OwnedValue(StringValueText::Create(*text)) : nullptr;
+    return text ? OwnedValue(StringValueText::Create(*text, strings_)) : nullptr;
   }
 
   OwnedValue ParseNumber() {
@@ -162,6 +162,7 @@ class TreeParser {
     return nullptr;
   }
 
+  StringArena strings_;
   JsonScanner scanner_;
   const JsonDialect dialect_;
   std::string string_buffer_;

@@ -3,7 +3,9 @@
 #include "qxutil/json/values.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <new>
 #include <string>
 #include <string_view>
@@ -99,7 +101,38 @@ bool FundamentalValue::Equals(const Value* other) const {
 
 // StringValue
 
+struct detail::StringBlock {
+  explicit StringBlock(size_t users) : users(users) {}
+
+  std::atomic<size_t> users;
+};
+
 namespace {
+
+using detail::StringBlock;
+
+// Ahead of each string value's memory: the block it lies in, or null if the memory is its own.
+struct alignas(std::max_align_t) StringHeader {
+  StringBlock* block;
+};
+
+constexpr size_t kFirstStringBlock = 1 << 10;
+constexpr size_t kLargestStringBlock = 1 << 16;
+// The values follow the block's header.
+constexpr size_t kRoomOffset = sizeof(StringHeader);
+static_assert(sizeof(StringBlock) <= kRoomOffset);
+
+constexpr size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
+
+void* WithHeader(void* memory, StringBlock* block) {
+  return ::new (memory) StringHeader{.block = block} + 1;
+}
+
+void Release(StringBlock* block, size_t users) {
+  if (block->users.fetch_sub(users, std::memory_order_acq_rel) != users) return;
+  block->~StringBlock();
+  ::operator delete(block);
+}
 
 // The size, then the text.
 const size_t* BlockOf(std::string_view text) {
@@ -134,8 +167,18 @@ std::string_view StringValue::text() const {
   return {reinterpret_cast<const char*>(block_ + 1), block_[0]};
 }
 
-void* StringValue::operator new(size_t size) { return ::operator new(size); }
-void StringValue::operator delete(void* value) { ::operator delete(value); }
+void* StringValue::operator new(size_t size) {
+  return WithHeader(::operator new(sizeof(StringHeader) + size), nullptr);
+}
+
+void StringValue::operator delete(void* value) {
+  StringHeader* const header = static_cast<StringHeader*>(value) - 1;
+  if (header->block) {
+    Release(header->block, 1);
+  } else {
+    ::operator delete(header);
+  }
+}
 
 bool StringValue::GetAsString(string16* out) const {
   if (out) *out = UTF8ToUTF16(text());
@@ -157,9 +200,42 @@ bool StringValue::Equals(const Value* other) const {
 }
 
 StringValue* detail::StringValueText::Create(std::string_view text) {
-  // The block is freed by StringValue's own operator delete, which does not take the size.
-  void* const block = StringValue::operator new(sizeof(StringValue) + text.size());
-  return ::new (block) StringValue(StringValue::TextFollows(), text);
+  // The memory is freed by StringValue's own operator delete, which does not take the size.
+  void* const memory = StringValue::operator new(sizeof(StringValue) + text.size());
+  return ::new (memory) StringValue(StringValue::TextFollows(), text);
+}
+
+StringValue* detail::StringValueText::Create(std::string_view text, StringArena& arena) {
+  void* const memory = arena.Allocate(sizeof(StringValue) + text.size());
+  return ::new (memory) StringValue(StringValue::TextFollows(), text);
+}
+
+// StringArena
+
+detail::StringArena::~StringArena() { Leave(); }
+
+void* detail::StringArena::Allocate(size_t size) {
+  const size_t needed = RoundUp(sizeof(StringHeader) + size, alignof(StringHeader));
+  // A long text gets memory of its own, so that it does not keep a block of short ones.
+  if (needed > kLargestStringBlock / 4) return StringValue::operator new(size);
+  if (!block_ || size_ - used_ < needed) {
+    Leave();
+    size_ = std::max(std::clamp(2 * size_, kFirstStringBlock, kLargestStringBlock), needed);
+    // Every value that the block can hold is counted at once, which spares an atomic operation a
+    // value; the arena takes back what it did not hand out when it leaves the block.
+    spare_users_ = size_ / sizeof(StringHeader);
+    block_ = ::new (::operator new(kRoomOffset + size_)) StringBlock(spare_users_ + 1);
+    used_ = 0;
+  }
+  void* const memory = reinterpret_cast<std::byte*>(block_) + kRoomOffset + used_;
+  used_ += needed;
+  --spare_users_;
+  return WithHeader(memory, block_);
+}
+
+void detail::StringArena::Leave() {
+  if (block_) Release(block_, spare_users_ + 1);
+  block_ = nullptr;
 }
 
 std::optional<std::string_view> detail::StringValueText::Of(const Value& value) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/log_capture.h"
@@ -288,6 +289,30 @@ TEST(List, DeletesWhatItHoldsUnlessTheCallerTakesIt) {
   }
   EXPECT_EQ(alive, 1);
   delete taken;
+}
+
+TEST(List, ReadStringsOfAnyLengthOutliveTheListAndEachOther) {
+  const std::vector<std::string> texts = {"a", std::string(5000, 'b'), std::string(20000, 'c'), "d",
+                                          ""};
+  std::string json;
+  for (const std::string& text : texts) json += (json.empty() ? "[\"" : ",\"") + text + '"';
+  auto list = Tree<ListValue>(json + ']');
+  std::vector<Value*> taken;
+  for (const size_t index : {4, 2, 0}) {
+    ASSERT_TRUE(list->Remove(index, &taken.emplace_back()));
+  }
+  EXPECT_EQ(Text(*list), "[\"" + texts[1] + "\",\"" + texts[3] + "\"]");
+  list.reset();
+
+  // Values may go on any thread.
+  std::thread([&] {
+    for (size_t i = 0; i < taken.size(); ++i) {
+      std::string text;
+      EXPECT_TRUE(taken[i]->GetAsString(&text));
+      EXPECT_EQ(text, texts[texts.size() - 1 - 2 * i]);
+      delete taken[i];
+    }
+  }).join();
 }
 
 TEST(Containers, StoringTheValueThatIsAlreadyThereKeepsIt) {
