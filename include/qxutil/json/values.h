@@ -129,8 +129,9 @@ class QX_API StringValue : public Value {
   ~StringValue() override;
 
   /// The values that the library makes itself (CreateStringValue, DeepCopy, the readers) keep
-  /// their text in the same block of memory, which `delete` frees whole. So `new` and `delete`
-  /// are all that any string value needs, whoever made it.
+  /// their text in their own memory, and the values of one read share blocks of it, each freed
+  /// when the last value in it is deleted. So `new` and `delete`, on any thread, are all that any
+  /// string value needs, whoever made it.
   static void* operator new(size_t size);
   static void operator delete(void* value);
 
@@ -237,6 +238,9 @@ class EntryAllocator {
 /// A `path` names a key in nested dictionaries: "a.b" is key "b" of the dictionary under "a", and
 /// "a..b" has the empty key between the two. A `key` is taken whole, dots included. Either fails a
 /// DCHECK if it is not UTF-8.
+///
+/// A dictionary that a reader made keeps the memory of the entries it was read with until it is
+/// deleted itself, even if they are removed before.
 class QX_API DictionaryValue : public Value {
  public:
   using Entries = std::map<std::string, Value*, std::less<>>;
