@@ -37,7 +37,7 @@ class StringArena {
 
 struct StringValueText {
   /// A new value with `text` in the same block of memory: one allocation, where a separate text
-  /// would take two. The caller owns it, and frees it with `delete`.
+  /// would take two, or a share of `arena`'s. The caller owns it, and frees it with `delete`.
   static StringValue* Create(std::string_view text);
   static StringValue* Create(std::string_view text, StringArena& arena);
 

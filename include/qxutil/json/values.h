@@ -129,9 +129,9 @@ class QX_API StringValue : public Value {
   ~StringValue() override;
 
   /// The values that the library makes itself (CreateStringValue, DeepCopy, the readers) keep
-  /// their text in their own memory, and the values of one read share blocks of it, each freed
-  /// when the last value in it is deleted. So `new` and `delete`, on any thread, are all that any
-  /// string value needs, whoever made it.
+  /// their text in the same memory as themselves, and the values of one read share blocks of it,
+  /// each freed when the last value in it is deleted. So `new` and `delete`, on any thread, are
+  /// all that any string value needs, whoever made it.
   static void* operator new(size_t size);
   static void operator delete(void* value);
 
