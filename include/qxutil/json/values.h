@@ -185,12 +185,13 @@ namespace detail {
 struct DictionaryBuilder;
 struct EntryBlock;
 
-// A dictionary's memory for its entries. Share and Drop count the allocators that hold a block;
-// an entry that the block has no room for comes from the heap.
-QX_API EntryBlock* Share(EntryBlock* block) noexcept;
-QX_API void Drop(EntryBlock* block) noexcept;
-QX_API void* AllocateEntry(EntryBlock* block, size_t size, size_t alignment);
-QX_API void FreeEntry(EntryBlock* block, void* entry) noexcept;
+// A dictionary's memory for its entries, which only the library's own code reaches. Share and
+// Drop count the allocators that hold a block; an entry that the block has no room for comes from
+// the heap.
+EntryBlock* Share(EntryBlock* block) noexcept;
+void Drop(EntryBlock* block) noexcept;
+void* AllocateEntry(EntryBlock* block, size_t size, size_t alignment);
+void FreeEntry(EntryBlock* block, void* entry) noexcept;
 
 /// Takes a dictionary's entries from one block, which the readers size for the entries they found,
 /// while it has room, and from the heap after. The block lives as long as the dictionary.
