@@ -15,14 +15,13 @@ inline constexpr unsigned kCodePageGbk = 936;
 std::wstring DecodeCodePage(std::string_view text, unsigned code_page);
 std::string EncodeCodePage(std::wstring_view text, unsigned code_page);
 
-/// Converts between two code pages by way of UTF-16.
-std::string ConvertCodePage(std::string_view text, unsigned from, unsigned to);
-
 /// Converts `text` up to its first NUL, handing it to the system as a NUL-terminated text: given a
 /// length instead, the system's UTF-8 decoder can swallow the characters that follow a sequence cut
 /// near the end. Empty if the system refuses the code page.
 std::wstring DecodeTerminated(const char* text, unsigned code_page);
 std::string EncodeTerminated(const wchar_t* text, unsigned code_page);
+/// Between two code pages, by way of UTF-16.
+std::string ConvertTerminated(const char* text, unsigned from, unsigned to);
 
 }  // namespace qx::detail
 

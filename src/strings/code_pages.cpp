@@ -23,7 +23,7 @@ Result SizeAndConvert(size_t text_size, Convert convert) {
 
 // `convert(buffer, capacity)` converts a NUL-terminated text, whose NUL the size includes.
 template <class Result, class Convert>
-Result ConvertTerminated(Convert convert) {
+Result SizeAndConvertTerminated(Convert convert) {
   const int needed = convert(nullptr, 0);
   if (needed <= 0) return {};
   Result result(needed, 0);
@@ -47,24 +47,25 @@ std::string EncodeCodePage(std::wstring_view text, unsigned code_page) {
   });
 }
 
-std::string ConvertCodePage(std::string_view text, unsigned from, unsigned to) {
-  return EncodeCodePage(DecodeCodePage(text, from), to);
-}
-
 std::wstring DecodeTerminated(const char* text, unsigned code_page) {
-  return ConvertTerminated<std::wstring>([&](wchar_t* buffer, int capacity) {
+  return SizeAndConvertTerminated<std::wstring>([&](wchar_t* buffer, int capacity) {
     return ::MultiByteToWideChar(code_page, 0, text, -1, buffer, capacity);
   });
 }
 
 std::string EncodeTerminated(const wchar_t* text, unsigned code_page) {
-  return ConvertTerminated<std::string>([&](char* buffer, int capacity) {
+  return SizeAndConvertTerminated<std::string>([&](char* buffer, int capacity) {
     return ::WideCharToMultiByte(code_page, 0, text, -1, buffer, capacity, nullptr, nullptr);
   });
 }
 
+std::string ConvertTerminated(const char* text, unsigned from, unsigned to) {
+  return EncodeTerminated(DecodeTerminated(text, from).c_str(), to);
+}
+
 }  // namespace qx::detail
 
+using qx::detail::ConvertTerminated;
 using qx::detail::DecodeCodePage;
 using qx::detail::DecodeTerminated;
 using qx::detail::EncodeCodePage;
@@ -110,11 +111,11 @@ std::wstring UTF82Unicode(const std::string& utf8) {
 std::string Unicode2UTF8(const std::wstring& wide) { return WideCStr2UTF8(wide.c_str()); }
 
 std::string UTF82string(const std::string& utf8) {
-  return EncodeTerminated(DecodeTerminated(utf8.c_str(), CP_UTF8).c_str(), kCodePageGbk);
+  return ConvertTerminated(utf8.c_str(), CP_UTF8, kCodePageGbk);
 }
 
 std::string string2UTF8(const std::string& gbk) {
-  return EncodeTerminated(ANSI2Unicode(gbk).c_str(), CP_UTF8);
+  return ConvertTerminated(gbk.c_str(), kCodePageGbk, CP_UTF8);
 }
 
 }  // namespace fw::convert_util

@@ -7,16 +7,18 @@
 
 namespace qx {
 
+// These stop at the first NUL, and convert as NUL-terminated text, which loses nothing after a
+// sequence that is cut short.
 std::string QXEncoder::gbk2utf8(const std::string& ansi, int) {
-  return detail::ConvertCodePage(ansi.c_str(), CP_ACP, CP_UTF8);
+  return detail::ConvertTerminated(ansi.c_str(), CP_ACP, CP_UTF8);
 }
 
 std::string QXEncoder::utf82gbk(const std::string& utf8, int) {
-  return detail::ConvertCodePage(utf8.c_str(), CP_UTF8, CP_ACP);
+  return detail::ConvertTerminated(utf8.c_str(), CP_UTF8, CP_ACP);
 }
 
 std::wstring QXEncoder::gbk2wide(const std::string& ansi) {
-  return detail::DecodeCodePage(ansi.c_str(), CP_ACP);
+  return detail::DecodeTerminated(ansi.c_str(), CP_ACP);
 }
 
 std::string QXEncoder::wide2gbk(const std::wstring& wide) {

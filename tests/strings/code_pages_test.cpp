@@ -62,9 +62,10 @@ std::string AsciiOf(const std::basic_string<Char>& text) {
   return ascii;
 }
 
-TEST(CodePages, FrameworkConversionsOfIllFormedUtf8KeepEveryAsciiCharacter) {
+TEST(CodePages, ConversionsOfIllFormedUtf8KeepEveryAsciiCharacter) {
   EXPECT_EQ(convert::UTF82Unicode("a\xE2z"), L"a\xFFFDz");
   EXPECT_EQ(convert::UTF82string("a\xE2z"), "a?z");
+  EXPECT_EQ(QXEncoder::utf82gbk("a\xE2z"), "a?z");
 
   // Cut sequences, continuation bytes with no lead, and bytes that begin no sequence.
   const std::string kIllFormed[] = {"\xE2", "\xE2\x82", "\xF0\x9F", "\xF0\x9F\x98", "\xC3",
@@ -82,6 +83,7 @@ TEST(CodePages, FrameworkConversionsOfIllFormedUtf8KeepEveryAsciiCharacter) {
     const std::string ascii = AsciiOf(text);
     ASSERT_EQ(AsciiOf(convert::UTF82Unicode(text)), ascii) << testing::PrintToString(text);
     ASSERT_EQ(AsciiOf(convert::UTF82string(text)), ascii) << testing::PrintToString(text);
+    ASSERT_EQ(AsciiOf(QXEncoder::utf82gbk(text)), ascii) << testing::PrintToString(text);
   }
 }
 
