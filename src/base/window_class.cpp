@@ -57,6 +57,38 @@ ClassRegistry& Registry() {
   return registry;
 }
 
+// The windows that DestroyWindowFromAnyThread() has asked their own threads to destroy. Being
+// listed here, in this process's memory, is what makes a request genuine.
+class DestroyRequests {
+ public:
+  void Add(HWND window) {
+    const AutoLock hold(lock_);
+    // Windows that ended with their threads never saw the request.
+    std::erase_if(windows_, [](HWND listed) { return !::IsWindow(listed); });
+    windows_.push_back(window);
+  }
+
+  bool Take(HWND window) {
+    const AutoLock hold(lock_);
+    return std::erase(windows_, window) > 0;
+  }
+
+ private:
+  Lock lock_;
+  std::vector<HWND> windows_;
+};
+
+DestroyRequests& Requests() {
+  static DestroyRequests requests;
+  return requests;
+}
+
+// A number of its own, so that it means the same to every window procedure that takes it.
+UINT DestroyRequestMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"qxutil.DestroyWindow");
+  return message;
+}
+
 }  // namespace
 
 bool AcquireWindowClass(const WNDCLASSEXW& window_class) {
@@ -82,9 +114,23 @@ HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* par
 void DestroyWindowFromAnyThread(HWND window) {
   if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId()) {
     ::DestroyWindow(window);
-  } else {
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return;
   }
+  Requests().Add(window);
+  if (!::PostMessageW(window, DestroyRequestMessage(), 0, 0)) Requests().Take(window);
+}
+
+bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam) {
+  if (IsRequestToClose(message, wparam)) return true;
+  if (message == WM_NCDESTROY) {
+    // The handle may be given to another window, which no old request may end.
+    Requests().Take(window);
+    return false;
+  }
+  const UINT request = DestroyRequestMessage();
+  if (request == 0 || message != request) return false;
+  if (Requests().Take(window)) ::DestroyWindow(window);
+  return true;
 }
 
 bool IsSameClassName(const wchar_t* a, const wchar_t* b) {

@@ -20,9 +20,27 @@ void ReleaseWindowClass(const wchar_t* name);
 /// gets `parameter` on creation. Null, with nothing to release, on failure.
 HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* parameter);
 
-/// Destroys a window whose procedure leaves WM_CLOSE to the system: at once on its own thread,
+/// True for a request that DefWindowProcW() answers by destroying the window: WM_CLOSE, and the
+/// system command to close, which comes back as WM_CLOSE. Any process on the desktop can send these
+/// to the library's hidden windows, which end only when their owner ends them, so their procedures
+/// drop them.
+constexpr bool IsRequestToClose(UINT message, WPARAM wparam) {
+  // The low four bits of a system command are the system's own.
+  constexpr WPARAM kSystemCommandMask = 0xFFF0;
+  return message == WM_CLOSE ||
+         (message == WM_SYSCOMMAND && (wparam & kSystemCommandMask) == SC_CLOSE);
+}
+
+/// Destroys a window whose procedure starts with TakeLifetimeMessage(): at once on its own thread,
 /// otherwise when that thread next handles messages, or ends.
 void DestroyWindowFromAnyThread(HWND window);
+
+/// What the procedure of a window that DestroyWindowFromAnyThread() may end calls first. True if it
+/// took the message, which the procedure then answers with 0: a request to close the window from
+/// anywhere, which is dropped, or this process's own request from DestroyWindowFromAnyThread(),
+/// which destroys it. The message that carries that request can be sent by anyone; only the
+/// request that this process recorded for the window is obeyed.
+bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam);
 
 /// Whether Windows takes the two for the same class name, which it does regardless of case.
 bool IsSameClassName(const wchar_t* a, const wchar_t* b);
