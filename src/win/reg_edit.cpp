@@ -1,5 +1,7 @@
 #include "qxutil/win/reg_edit.h"
 
+#include "win/key_name.h"
+
 namespace qx {
 
 const uint32_t RegEdit::ACCESS_KEY_READ;
@@ -18,12 +20,25 @@ REGSAM Rights(uint32_t flags) {
   return rights;
 }
 
+constexpr wchar_t kSoftware[] = L"Software";
+
+/// True if `path` leads from the current user's root to Software itself, which holds every
+/// program's settings: an application name that is empty, or one that the system reads as nothing.
+bool IsAllSoftware(const std::wstring& path) {
+  std::wstring software, target;
+  return detail::ReadKeyName(HKEY_CURRENT_USER, kSoftware, &software) == ERROR_SUCCESS &&
+         detail::ReadKeyName(HKEY_CURRENT_USER, path.c_str(), &target) == ERROR_SUCCESS &&
+         detail::IsSameKeyName(software, target);
+}
+
 }  // namespace
 
 RegEdit::RegEdit() : key_(std::make_shared<win::RegKey>()) {}
 
-RegEdit::RegEdit(const std::wstring& application)
-    : RegEdit(HKEY_CURRENT_USER, L"Software\\" + application, ACCESS_KEY_READ) {}
+RegEdit::RegEdit(const std::wstring& application) : RegEdit() {
+  const std::wstring path = kSoftware + (L"\\" + application);
+  if (!IsAllSoftware(path)) key_->Open(HKEY_CURRENT_USER, path.c_str(), KEY_READ);
+}
 
 RegEdit::RegEdit(HKEY root, const std::wstring& path, uint32_t flags)
     : key_(std::make_shared<win::RegKey>(root, path.c_str(), Rights(flags))) {}

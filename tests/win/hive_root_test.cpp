@@ -117,6 +117,25 @@ TEST_F(ScratchHives, NoNameEmptiesAHivesRoot) {
   }
 }
 
+TEST_F(ScratchHives, TheEditorEmptiesNoHiveAndHoldsNoSoftwareOfAll) {
+  RegKey(HKEY_CURRENT_USER, L"Software", KEY_SET_VALUE).WriteValue(L"v", 1);
+  for (const wchar_t* application : {L"", L"\\"}) {
+    SCOPED_TRACE(testing::Message() << '"' << application << '"');
+    RegEdit editor{std::wstring(application)};
+    EXPECT_FALSE(editor.Valid());
+    EXPECT_FALSE(editor.HasValue(L"v"));
+    EXPECT_FALSE(editor.DeleteKey(L"") || editor.DeleteKey(L"App"));
+  }
+  for (const uint32_t flags : {RegEdit::ACCESS_KEY_READ, RegEdit::ACCESS_KEY_ALL_ACCESS}) {
+    SCOPED_TRACE(flags);
+    RegEdit editor(HKEY_CURRENT_USER, L"", flags);
+    ASSERT_TRUE(editor.Valid());
+    EXPECT_FALSE(editor.DeleteKey(L""));
+  }
+  ExpectAllKept();
+  EXPECT_TRUE(RegKey(HKEY_CURRENT_USER, L"Software", KEY_READ).HasValue(L"v"));
+}
+
 TEST_F(ScratchHives, AKeyBelowARootGoesWithItsWholeTree) {
   constexpr uint32_t kAll = RegEdit::ACCESS_KEY_ALL_ACCESS;
   ASSERT_TRUE(RegEdit(HKEY_CURRENT_USER, L"Software\\Doomed\\a\\b", kAll).WriteValue(L"v", 1));

@@ -24,7 +24,9 @@ class QX_API RegEdit {
   /// A closed key.
   RegEdit();
 
-  /// Opens Software\<application> of the current user, if it exists, for reading only.
+  /// Opens Software\<application> of the current user, if it exists, for reading only. A name that
+  /// leads to Software itself, such as the empty one, gives a closed key: that holds every
+  /// program's settings and is no application's own.
   explicit RegEdit(const std::wstring& application);
 
   /// Create() if the flags allow writing, else Open().
