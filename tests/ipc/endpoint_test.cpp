@@ -57,6 +57,13 @@ UINT DispatchOne() {
   return message.message;
 }
 
+// Handles everything that is queued for this thread by now.
+void DispatchQueued() {
+  constexpr UINT kMarker = WM_APP;
+  ::PostThreadMessageW(::GetCurrentThreadId(), kMarker, 0, 0);
+  while (DispatchOne() != kMarker) continue;
+}
+
 // Whether the client was still trying to connect. It no longer is afterwards.
 bool StopConnecting(const IPCCopydataClient& client) {
   return ::KillTimer(client.GetSafeHwnd(), kConnectTimer);
@@ -285,6 +292,43 @@ TEST_F(Endpoint, WithoutItsWindowItSendsButIsNotFound) {
   EXPECT_TRUE(client.Init());
   EXPECT_TRUE(server.CheckClientExist(client_));
   EXPECT_TRUE(StopConnecting(client));
+}
+
+TEST_F(Endpoint, NoOtherProcessClosesItsWindows) {
+  const struct {
+    const wchar_t* how;
+    UINT message;
+    WPARAM wparam;
+  } kRequests[] = {
+      {L"post", WM_CLOSE, 0},
+      {L"notify", WM_CLOSE, 0},
+      {L"post", WM_SYSCOMMAND, SC_CLOSE},
+      {L"notify", WM_SYSCOMMAND, SC_CLOSE},
+      // The system ignores the low four bits of a system command.
+      {L"post", WM_SYSCOMMAND, SC_CLOSE | 0xF},
+  };
+  for (const auto& [how, message, wparam] : kRequests) {
+    std::wstring arguments =
+        std::wstring(how) + L' ' + std::to_wstring(message) + L' ' + std::to_wstring(wparam);
+    SCOPED_TRACE(arguments);
+    IPCCopydataServer server(server_);
+    IPCCopydataClient client(client_, server_);
+    Recorder heard(server);
+    StopConnecting(client);
+
+    for (const HWND window : {server.GetSafeHwnd(), client.GetSafeHwnd()}) {
+      arguments += L' ' + std::to_wstring(reinterpret_cast<uintptr_t>(window));
+    }
+    qxtest::ChildProcess requester(qxtest::ThisProgram().replace_filename("close_requester.exe"),
+                                   arguments);
+    ASSERT_EQ(requester.Wait(), 0u);
+    DispatchQueued();
+
+    EXPECT_TRUE(client.CheckClientExist(server_));
+    EXPECT_TRUE(server.CheckClientExist(client_));
+    EXPECT_TRUE(client.SendIPCMessage(OfType(kAppType)));
+    EXPECT_EQ(heard.Take(), Events{"7 from " + client_name_});
+  }
 }
 
 TEST_F(Endpoint, CopiesNeverShareAWindow) {

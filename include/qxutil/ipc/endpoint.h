@@ -6,6 +6,9 @@
 // bytes in the system's code page, in which case does not count. Use an endpoint only on the thread
 // that made its window. That thread must dispatch messages, and the handler is called on it.
 // Destroy every endpoint before the DLL is unloaded.
+//
+// Any process can find an endpoint's window, send it records and ask it to close; only its owner
+// ends it, through UnInit(), the destructor or assignment.
 
 #include <cstdint>
 #include <map>
@@ -48,7 +51,9 @@ class QX_API CIPCCDObject {
 
   virtual ~CIPCCDObject();
 
-  /// Receives the window's messages. The base's body gives them default processing.
+  /// Receives the window's messages. The base's body gives them default processing, but drops the
+  /// requests to close the window (WM_CLOSE, and the system command to close) that any process can
+  /// send. An override that answers them itself keeps what it does.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
   /// Acts on a record; false if it was dropped. The base's body hands it to the handler, unless its
