@@ -57,8 +57,11 @@ CIPCCDObject::~CIPCCDObject() {
   ReleaseWindow(std::exchange(window_, nullptr));
 }
 
-// A window ends with its thread, and its handle may then be given to another.
+// A window ends with its thread, or by the host's own hand, and its handle may then be given to
+// another.
 bool CIPCCDObject::HasWindow() const { return window_ && OwnerOf(window_) == this; }
+
+HWND CIPCCDObject::GetSafeHwnd() const { return HasWindow() ? window_ : nullptr; }
 
 bool CIPCCDObject::Init() {
   if (HasWindow()) return true;
@@ -141,7 +144,8 @@ bool CIPCCDObject::SendIPCMessage(const char* target, const IPC::IPC_MSG_STRUCT&
   }
   rav::VexEncoder encoder;
   message.encodeAs(name_, encoder);
-  return SendBytes(window_, receiver, encoder);
+  // A window that is gone must not be named: its handle may belong to another by now.
+  return SendBytes(GetSafeHwnd(), receiver, encoder);
 }
 
 bool CIPCCDObject::CheckClientExist(const char* name) const {

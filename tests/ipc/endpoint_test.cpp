@@ -79,6 +79,26 @@ bool ClassExists(const std::string& name) {
   return ::GetClassInfoA(::GetModuleHandleW(nullptr), name.c_str(), &info);
 }
 
+// A host's server that ends its window when asked to close, as its own HandleMessage() may, and
+// keeps the sender window of each record.
+class ClosableServer : public IPCCopydataServer {
+ public:
+  using CIPCCDObject::SendIPCMessage;
+  using IPCCopydataServer::IPCCopydataServer;
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLOSE) return ::DefWindowProcW(GetSafeHwnd(), message, wParam, lParam);
+    return IPCCopydataServer::HandleMessage(message, wParam, lParam);
+  }
+
+  bool OnCopyData(HWND sender, const COPYDATASTRUCT* data) override {
+    senders.push_back(sender);
+    return IPCCopydataServer::OnCopyData(sender, data);
+  }
+
+  std::vector<HWND> senders;
+};
+
 // Names are shared by the whole desktop, and so by the cases that run side by side.
 class Endpoint : public testing::Test {
  protected:
@@ -329,6 +349,25 @@ TEST_F(Endpoint, NoOtherProcessClosesItsWindows) {
     EXPECT_TRUE(client.SendIPCMessage(OfType(kAppType)));
     EXPECT_EQ(heard.Take(), Events{"7 from " + client_name_});
   }
+}
+
+TEST_F(Endpoint, AWindowThatTheHostEndedIsNeitherFoundNorNamedUntilInit) {
+  ClosableServer closing(client_);
+  ClosableServer witness(server_);
+  const HWND window = closing.GetSafeHwnd();
+  ::SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(closing.GetSafeHwnd(), window);
+
+  ::SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(closing.GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(witness.CheckClientExist(client_));
+  EXPECT_TRUE(closing.SendIPCMessage(server_, OfType(kAppType)));
+
+  EXPECT_TRUE(closing.Init());
+  EXPECT_TRUE(witness.CheckClientExist(client_));
+  EXPECT_TRUE(closing.SendIPCMessage(server_, OfType(kAppType)));
+  EXPECT_EQ(witness.senders, (std::vector<HWND>{nullptr, closing.GetSafeHwnd()}));
 }
 
 TEST_F(Endpoint, CopiesNeverShareAWindow) {

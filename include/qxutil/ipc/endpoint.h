@@ -8,7 +8,11 @@
 // Destroy every endpoint before the DLL is unloaded.
 //
 // Any process can find an endpoint's window, send it records and ask it to close; only its owner
-// ends it, through UnInit(), the destructor or assignment.
+// ends it, through UnInit(), the destructor or assignment. If the window ends in another way (the
+// host's own DestroyWindow(), or the end of its thread), the endpoint is no longer found, receives
+// nothing and GetSafeHwnd() is null; it still sends, naming no window as the sender. To be found
+// again, the host calls Init(), which makes a new window and, for a client, starts to connect
+// again.
 
 #include <cstdint>
 #include <map>
@@ -77,8 +81,8 @@ class QX_API CIPCCDObject {
   /// `handler` is not owned, and may be null.
   void SetIPCCopyDataHandler(IPCCopyDataHandler* handler) { handler_ = handler; }
 
-  /// Null if there is no window.
-  HWND GetSafeHwnd() const { return window_; }
+  /// Null if there is no window, also once it has ended other than through UnInit().
+  HWND GetSafeHwnd() const;
 
   /// The procedure of every endpoint's window.
   static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
