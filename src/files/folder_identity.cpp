@@ -1,0 +1,56 @@
+#include "files/folder_identity.h"
+
+#include <utility>
+
+#include "files/system_text.h"
+#include "qxutil/base/scoped_resource.h"
+#include "qxutil/files/file_path.h"
+
+namespace qx::detail {
+
+struct WalkPath::Step {
+  std::optional<EntryIdentity> folder;
+  std::shared_ptr<const Step> previous;
+};
+
+bool EntryIdentity::IsSameAs(const EntryIdentity& other) const {
+  if (index != 0 && other.index != 0) return volume == other.volume && index == other.index;
+  return index == other.index && !final_path.empty() &&
+         FilePath::CompareEqualIgnoreCase(final_path, other.final_path);
+}
+
+std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
+  // Backup semantics open folders too; the links on the way and at the end are followed.
+  const ScopedKernelHandle entry(::CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!entry || !::GetFileInformationByHandle(entry.Get(), &info)) return std::nullopt;
+
+  EntryIdentity identity{.volume = info.dwVolumeSerialNumber,
+                         .index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow,
+                         .final_path = {}};
+  // Some network file systems give every entry the index 0.
+  if (identity.index == 0) {
+    identity.final_path = ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
+      return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_NT);
+    });
+    if (identity.final_path.empty()) return std::nullopt;
+  }
+  return identity;
+}
+
+std::optional<WalkPath> WalkPath::Enter(const std::wstring& folder) const {
+  std::optional<EntryIdentity> identity = IdentityOf(folder);
+  if (identity && Contains(*identity)) return std::nullopt;
+  return WalkPath(std::make_shared<const Step>(Step{std::move(identity), last_}));
+}
+
+bool WalkPath::Contains(const EntryIdentity& identity) const {
+  for (const Step* step = last_.get(); step; step = step->previous.get()) {
+    if (step->folder && step->folder->IsSameAs(identity)) return true;
+  }
+  return false;
+}
+
+}  // namespace qx::detail
