@@ -1,11 +1,22 @@
 #include "qxutil/files/file_enumerator.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "files/platform_file_io.h"
 #include "qxutil/base/logging.h"
+
+namespace qx::detail {
+
+struct PendingFolder {
+  FilePath folder;
+  WalkPath from;  // The folders entered to find it.
+};
+
+}  // namespace qx::detail
 
 namespace qx::file_util {
 
@@ -14,7 +25,8 @@ FileEnumerator::FileEnumerator(const FilePath& root, bool recursive, int file_ty
 
 FileEnumerator::FileEnumerator(const FilePath& root, bool recursive, int file_type,
                                const FilePath::StringType& pattern)
-    : recursive_(recursive), file_type_(file_type), pattern_(pattern), pending_folders_{root} {
+    : recursive_(recursive), file_type_(file_type), pattern_(pattern) {
+  pending_folders_.push_back({root, {}});
   DCHECK(!(recursive && (INCLUDE_DOT_DOT & file_type_)));
 }
 
@@ -26,7 +38,7 @@ FilePath FileEnumerator::Next() {
     if (ShouldSkip(record)) continue;
     FilePath path = folder_.Append(record.cFileName);
     const bool is_folder = IsDirectory(record);
-    if (is_folder && recursive_) pending_folders_.push_back(path);
+    if (is_folder && recursive_) pending_folders_.push_back({path, *inside_});
     if (file_type_ & (is_folder ? DIRECTORIES : FILES)) return path;
   }
   return {};
@@ -37,8 +49,14 @@ bool FileEnumerator::Advance() {
   while (!search_ || !search_->Next()) {
     search_.reset();
     if (pending_folders_.empty()) return false;
-    folder_ = std::move(pending_folders_.back());
+    detail::PendingFolder next = std::move(pending_folders_.back());
     pending_folders_.pop_back();
+    if (recursive_) {
+      std::optional<detail::WalkPath> inside = next.from.Enter(next.folder.value());
+      if (!inside) continue;
+      inside_ = std::make_unique<detail::WalkPath>(std::move(*inside));
+    }
+    folder_ = std::move(next.folder);
     search_ = std::make_unique<detail::FolderSearch>(
         folder_.Append(pattern_.empty() ? L"*" : pattern_).value());
     pattern_.clear();

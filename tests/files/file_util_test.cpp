@@ -80,6 +80,16 @@ TEST_F(FileUtil, MeasuresFolders) {
   EXPECT_TRUE(IsDirectoryEmpty(Path(L"missing")));
 }
 
+TEST_F(FileUtil, MeasuresWhatLinksLeadToButNeverAFolderTwiceOnOnePath) {
+  WriteTree(L"tree", {{L"x.txt", "12345"}, {L"a\\y.txt", "123456789012"}});
+  Write(L"outside\\z", "1234");
+  LinkFolder(L"tree\\a\\up", L"tree");
+  LinkFolder(L"tree\\a\\self", L"tree\\a");
+  LinkFolder(L"tree\\a\\out", L"outside");
+  EXPECT_EQ(ComputeDirectorySize(Path(L"tree")), 5 + 12 + 4);
+  EXPECT_EQ(ComputeDirectorySize(Path(L"tree\\a\\up\\a")), 12 + 4 + 5);
+}
+
 TEST_F(FileUtil, ContainsPathComparesFullForms) {
   const struct {
     const wchar_t *parent, *child;
@@ -210,11 +220,12 @@ class Enumerator : public FilesTest {
  protected:
   using Names = std::vector<std::wstring>;
 
-  Names Walk(bool recursive, int file_type, const std::wstring& pattern = {}) const {
-    FileEnumerator entries(Path(), recursive, file_type, pattern);
+  Names Walk(bool recursive, int file_type, const std::wstring& pattern = {},
+             const std::wstring& root = {}) const {
+    FileEnumerator entries(Path(root), recursive, file_type, pattern);
     Names names;
     for (FilePath path = entries.Next(); !path.empty(); path = entries.Next()) {
-      names.push_back(path.value().substr(Text().size() + 1));
+      names.push_back(path.value().substr(Text(root).size() + 1));
     }
     EXPECT_TRUE(entries.Next().empty());
     return names;
@@ -233,6 +244,19 @@ TEST_F(Enumerator, FiltersByKindAndByPatternInTheFirstFolderOnly) {
             (Names{L"a", L"b.txt", L"d.txt", L"e", L"b.txt\\c", L"b.txt\\c\\2", L"a\\1.txt"}));
   EXPECT_EQ(Walk(true, kFiles, L"*.txt"), (Names{L"d.txt", L"b.txt\\c\\2"}));
   EXPECT_EQ(Walk(true, kFolders | kDotDot), (Names{L"a", L"b.txt", L"b.txt\\c"}));
+}
+
+TEST_F(Enumerator, EntersLinksButNoFolderThatItIsAlreadyIn) {
+  constexpr int kFiles = FileEnumerator::FILES;
+  constexpr int kFolders = FileEnumerator::DIRECTORIES;
+  WriteTree(L"tree", {{L"x.txt", ""}, {L"a\\y.txt", ""}});
+  Write(L"outside\\z");
+  LinkFolder(L"tree\\a\\up", L"tree");
+  LinkFolder(L"tree\\a\\out", L"outside");
+  EXPECT_EQ(Walk(true, kFiles | kFolders, {}, L"tree"),
+            (Names{L"a", L"x.txt", L"a\\out", L"a\\up", L"a\\y.txt", L"a\\out\\z"}));
+  EXPECT_EQ(Walk(true, kFiles, L"a", L"tree"), (Names{L"a\\y.txt", L"a\\out\\z"}));
+  EXPECT_EQ(Walk(false, kFolders, {}, L"tree\\a"), (Names{L"out", L"up"}));
 }
 
 using MappedFile = FilesTest;

@@ -11,7 +11,9 @@
 
 namespace qx::detail {
 class FolderSearch;
-}
+struct PendingFolder;
+class WalkPath;
+}  // namespace qx::detail
 
 namespace qx::file_util {
 
@@ -21,7 +23,9 @@ namespace qx::file_util {
 ///     for (FilePath path = logs.Next(); !path.empty(); path = logs.Next()) Upload(path);
 ///
 /// A recursive walk finishes a folder and then enters its subfolders, the last found first. It also
-/// enters junctions and folder links. A folder that cannot be listed has no entries.
+/// enters junctions and folder links, but never a folder that it is already inside, such as the one
+/// that a link to an ancestor leads to: that link is returned, and not entered. A folder that
+/// cannot be listed has no entries.
 class QX_API FileEnumerator {
  public:
   /// The bits of `file_type`: what Next() returns.
@@ -58,10 +62,11 @@ class QX_API FileEnumerator {
 
   std::unique_ptr<detail::FolderSearch> search_;
   FilePath folder_;
+  std::unique_ptr<detail::WalkPath> inside_;  // The folders entered to reach folder_, it included.
   const bool recursive_;
   const int file_type_;
   FilePath::StringType pattern_;
-  std::vector<FilePath> pending_folders_;
+  std::vector<detail::PendingFolder> pending_folders_;
 };
 
 }  // namespace qx::file_util
