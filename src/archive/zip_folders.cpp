@@ -4,6 +4,7 @@
 
 #include "archive/zip_names.h"
 #include "files/entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "qxutil/archive/zip_reading.h"
 #include "qxutil/archive/zip_writing.h"
@@ -21,15 +22,21 @@ std::optional<std::wstring> PrepareTarget(const std::wstring& folder) {
   return path.ends_with(L'\\') ? path : path + L'\\';
 }
 
-// Not WalkFolder(), which neither follows links nor stops at a folder that it cannot list.
-ZipResult AddContents(HZIP zip, const std::wstring& folder, const std::wstring& prefix) {
+// Not WalkFolder(), which neither follows links nor stops at a folder that it cannot list. A link
+// to a folder that the walk is inside is stored as an empty folder, or there would be no end.
+ZipResult AddContents(HZIP zip, const std::wstring& folder, const std::wstring& prefix,
+                      const qx::detail::WalkPath& inside) {
   const auto entries = qx::detail::ListFolder(folder);
   if (!entries) return qx::kZipCannotOpen;
   for (const qx::detail::FolderEntry& entry : *entries) {
     const std::wstring name = prefix + entry.name;
     if (entry.is_folder) {
       if (const ZipResult failure = ::ZipAddFolder(zip, name.c_str())) return failure;
-      if (const ZipResult failure = AddContents(zip, entry.path, name + L'/')) return failure;
+      const std::optional<qx::detail::WalkPath> further = inside.Enter(entry.path);
+      if (!further) continue;
+      if (const ZipResult failure = AddContents(zip, entry.path, name + L'/', *further)) {
+        return failure;
+      }
     } else if (const ZipResult failure = ::ZipAdd(zip, name.c_str(), entry.path.c_str())) {
       return failure;
     }
@@ -53,7 +60,9 @@ ZipResult CompressDirToZip(const std::wstring& folder, const std::wstring& archi
   qx::ScopedResource<HZIP, ::CloseZipZ> zip(
       ::CreateZip((*target + archive_name).c_str(), password));
   if (!zip) return qx::kZipCannotOpen;
-  if (const ZipResult failure = AddContents(zip.Get(), folder, L"")) return failure;
+  // A walk that has entered nothing enters any folder.
+  const qx::detail::WalkPath inside = *qx::detail::WalkPath().Enter(folder);
+  if (const ZipResult failure = AddContents(zip.Get(), folder, L"", inside)) return failure;
   return ::CloseZipZ(zip.Detach());
 }
 

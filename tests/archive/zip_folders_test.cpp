@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archives.h"
+#include "support/host.h"
 #include "support/temp_folder.h"
 
 namespace qxtest {
@@ -14,6 +15,10 @@ class ZipFolders : public testing::Test {
  protected:
   ZipResult Compress(const std::wstring& name = L"a.zip") const {
     return fw::CompressDirToZip(tree_, name, folder_.path(), nullptr);
+  }
+
+  void Link(const std::filesystem::path& link, const std::filesystem::path& target) const {
+    ASSERT_EQ(RunOnHost({"ln", "-s", HostPath(target), HostPath(link)}), 0);
   }
 
   ZipResult Extract(const std::string& archive) const {
@@ -36,6 +41,21 @@ TEST_F(ZipFolders, ATreeComesBackAsItWas) {
   EXPECT_EQ(Unzip(ReadingZip(OpenZip(archive.c_str(), "secret")).Get()), ReadTree(tree_));
   EXPECT_EQ(fw::ExtractZipToDir(archive, folder_ / "new/copy/", "secret"), kZipOk);
   EXPECT_EQ(ReadTree(folder_ / "new" / "copy"), ReadTree(tree_));
+}
+
+TEST_F(ZipFolders, CompressingEntersLinksButNoFolderThatItIsAlreadyIn) {
+  WriteBytes(tree_ / "a" / "y", "why");
+  WriteBytes(folder_ / "outside" / "z", "zed");
+  Link(tree_ / "a" / "up", tree_);
+  Link(tree_ / "a" / "self", tree_ / "a");
+  Link(tree_ / "a" / "out", folder_ / "outside");
+  ASSERT_EQ(Compress(), kZipOk);
+  EXPECT_EQ(Unzip(Open(ReadBytes(folder_ / "a.zip")).Get()), (Contents{{L"a/", ""},
+                                                                       {L"a/out/", ""},
+                                                                       {L"a/out/z", "zed"},
+                                                                       {L"a/self/", ""},
+                                                                       {L"a/up/", ""},
+                                                                       {L"a/y", "why"}}));
 }
 
 TEST_F(ZipFolders, AnEmptyTargetIsTheCurrentFolder) {

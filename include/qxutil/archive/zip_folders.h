@@ -11,8 +11,10 @@
 namespace fw {
 
 /// Packs everything below `folder`, following links, into the new archive `archive_name` in
-/// `target_folder`, which must not lie in the tree. It stops at the first failure and returns it;
-/// the archive then holds what came before. kZipCannotOpen for a folder that cannot be listed.
+/// `target_folder`, which must not lie in the tree. A link to a folder that the walk is already
+/// inside, such as an ancestor, is stored as an empty folder. It stops at the first failure and
+/// returns it; the archive then holds what came before. kZipCannotOpen for a folder that cannot be
+/// listed.
 QX_API qx::ZipResult CompressDirToZip(const std::wstring& folder, const std::wstring& archive_name,
                                       const std::wstring& target_folder, const char* password);
 
