@@ -6,6 +6,7 @@
 #include "files/entries.h"
 #include "files/folder_identity.h"
 #include "files/folder_walk.h"
+#include "files/path_below.h"
 #include "qxutil/archive/zip_reading.h"
 #include "qxutil/archive/zip_writing.h"
 #include "qxutil/base/scoped_resource.h"
@@ -47,7 +48,10 @@ ZipResult AddContents(HZIP zip, const std::wstring& folder, const std::wstring& 
 ZipResult ExtractInto(HZIP zip, int index, const std::wstring& target) {
   ZIPENTRY entry;
   if (const ZipResult failure = ::GetZipItem(zip, index, &entry)) return failure;
-  if (!qx::detail::zip::StaysInsideFolder(entry.name)) return qx::kZipCannotOpen;
+  if (!qx::detail::zip::StaysInsideFolder(entry.name) ||
+      !qx::detail::LeadsThroughNoLink(target, entry.name)) {
+    return qx::kZipCannotOpen;
+  }
   return ::UnzipItem(zip, index, (target + entry.name).c_str());
 }
 

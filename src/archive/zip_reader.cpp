@@ -6,6 +6,7 @@
 #include "archive/zip_names.h"
 #include "archive/zip_times.h"
 #include "files/entries.h"
+#include "files/path_below.h"
 #include "files/path_text.h"
 #include "files/system_folders.h"
 #include "files/whole_file.h"
@@ -134,7 +135,9 @@ ZipResult Reader::ExtractToPath(int index, std::wstring_view name) {
   CheckedEntry entry;
   if (const ZipResult failure = Check(index, entry)) return failure;
 
-  std::wstring path = (IsRooted(name) ? std::wstring() : base_folder_).append(name);
+  const bool is_rooted = IsRooted(name);
+  if (!is_rooted && !LeadsThroughNoLink(base_folder_, name)) return kZipCannotOpen;
+  std::wstring path = (is_rooted ? std::wstring() : base_folder_).append(name);
   std::ranges::replace(path, L'/', L'\\');
   if (entry.is_folder) return MakeFolderChain(path) ? kZipOk : kZipCannotOpen;
 

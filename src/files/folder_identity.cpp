@@ -19,11 +19,31 @@ bool EntryIdentity::IsSameAs(const EntryIdentity& other) const {
          FilePath::CompareEqualIgnoreCase(final_path, other.final_path);
 }
 
-std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
-  // Backup semantics open folders too; the links on the way and at the end are followed.
-  const ScopedKernelHandle entry(::CreateFileW(
+namespace {
+
+// Backup semantics open folders too; the links on the way and at the end are followed.
+ScopedKernelHandle OpenFollowingLinks(const std::wstring& path) {
+  return ScopedKernelHandle(::CreateFileW(
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+std::wstring FinalPathOf(const ScopedKernelHandle& entry, DWORD volume_name) {
+  return ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
+    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, volume_name);
+  });
+}
+
+// Wine does not always know the device name of a drive that was mapped a moment ago.
+std::wstring FinalPathOf(const ScopedKernelHandle& entry) {
+  std::wstring path = FinalPathOf(entry, VOLUME_NAME_DOS);
+  return path.empty() ? FinalPathOf(entry, VOLUME_NAME_NT) : path;
+}
+
+}  // namespace
+
+std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
+  const ScopedKernelHandle entry = OpenFollowingLinks(path);
   BY_HANDLE_FILE_INFORMATION info;
   if (!entry || !::GetFileInformationByHandle(entry.Get(), &info)) return std::nullopt;
 
@@ -32,12 +52,15 @@ std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
                          .final_path = {}};
   // Some network file systems give every entry the index 0.
   if (identity.index == 0) {
-    identity.final_path = ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
-      return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_NT);
-    });
+    identity.final_path = FinalPathOf(entry);
     if (identity.final_path.empty()) return std::nullopt;
   }
   return identity;
+}
+
+std::wstring FinalPath(const std::wstring& path) {
+  const ScopedKernelHandle entry = OpenFollowingLinks(path);
+  return entry ? FinalPathOf(entry) : std::wstring();
 }
 
 std::optional<WalkPath> WalkPath::Enter(const std::wstring& folder) const {

@@ -25,6 +25,11 @@ struct EntryIdentity {
 /// Nothing if the entry cannot be opened or the system cannot say.
 std::optional<EntryIdentity> IdentityOf(const std::wstring& path);
 
+/// The system's own name for the entry, links followed, such as "\\?\C:\Users", or with the
+/// device's name where the volume has no drive letter. Empty if it cannot be opened or named;
+/// GetLastError() then says why.
+std::wstring FinalPath(const std::wstring& path);
+
 /// The folders that a walk went through to reach the one that it is in. A walk that enters folder
 /// links, as it should, asks this before it enters a folder, and so never enters one that it is
 /// already inside: a link to an ancestor would lead it round until names grow too long. Links to

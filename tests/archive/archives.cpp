@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
+#include <stdexcept>
 
 #include "support/host.h"
 #include "support/temp_folder.h"
@@ -128,6 +130,53 @@ std::string Pipe::Drain() {
     bytes.append(piece, count);
   }
   return bytes;
+}
+
+namespace {
+
+std::filesystem::path MadeWithLinksOut(const std::filesystem::path& scratch) {
+  const std::filesystem::path drive = scratch / "drive";
+  const std::filesystem::path outside = scratch / "outside";
+  WriteBytes(outside / "file", "outside");
+  std::filesystem::create_directories(outside / "kept");
+  std::filesystem::create_directories(drive / "t");
+  std::filesystem::create_directories(scratch / "server" / "share");
+  const std::string outside_on_host = HostPath(outside);
+  const std::pair<const char*, std::string> kLinks[] = {
+      {"root", HostPath(drive)},
+      {"share", HostPath(scratch / "server" / "share")},
+      {"out", outside_on_host},
+      {"file", outside_on_host + "/file"},
+      {"ghost", outside_on_host + "/ghost"}};
+  for (const auto& [name, target] : kLinks) {
+    if (RunOnHost({"ln", "-s", target, HostPath(drive / "t") + "/" + name}) != 0) {
+      throw std::runtime_error("cannot link to " + target);
+    }
+  }
+  return drive;
+}
+
+}  // namespace
+
+FolderWithLinksOut::FolderWithLinksOut(const std::filesystem::path& scratch)
+    : scratch_(scratch),
+      roots_(MadeWithLinksOut(scratch), scratch / "server"),
+      drive_root_names_(DriveRootNames()),
+      share_(ReadTree(roots_.share())),
+      outside_(ReadTree(scratch / "outside")) {}
+
+std::vector<std::wstring> FolderWithLinksOut::DriveRootNames() const {
+  std::vector<std::wstring> names;
+  for (const auto& entry : std::filesystem::directory_iterator(roots_.drive() + L"\\")) {
+    names.push_back(entry.path().filename());
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+bool FolderWithLinksOut::NothingChangedOutside() const {
+  return roots_.InPlace() && DriveRootNames() == drive_root_names_ &&
+         ReadTree(roots_.share()) == share_ && ReadTree(scratch_ / "outside") == outside_;
 }
 
 bool RunPython(const std::filesystem::path& folder, const std::string& statements) {

@@ -11,6 +11,7 @@
 #include "qxutil/archive/zip_reading.h"
 #include "qxutil/archive/zip_writing.h"
 #include "qxutil/base/scoped_resource.h"
+#include "support/mapped_roots.h"
 
 namespace qxtest {
 
@@ -44,6 +45,30 @@ Contents Unzip(HZIP zip);
 
 /// Everything below a folder, by relative name.
 Contents ReadTree(const std::filesystem::path& folder);
+
+/// A folder "t" on a mapped drive of its own, whose links lead out of it: "root" to the drive's
+/// root, "share" to the share's root, "out" to a folder elsewhere, "file" to a file there and
+/// "ghost" to nothing there. The links are made by the host. Throws if it cannot arrange that.
+class FolderWithLinksOut {
+ public:
+  explicit FolderWithLinksOut(const std::filesystem::path& scratch);
+
+  /// "Q:\t" or the like.
+  std::wstring folder() const { return roots_.drive() + L"\\t"; }
+
+  /// True if the mapping still holds and nothing outside the folder has changed. Check the mapping
+  /// before every call that may write through a link.
+  bool InPlace() const { return roots_.InPlace(); }
+  bool NothingChangedOutside() const;
+
+ private:
+  std::vector<std::wstring> DriveRootNames() const;
+
+  const std::filesystem::path scratch_;
+  const MappedRoots roots_;
+  const std::vector<std::wstring> drive_root_names_;
+  const Contents share_, outside_;
+};
 
 /// The message for the last result of reading, or of writing.
 std::wstring LastReadingMessage();

@@ -89,6 +89,22 @@ TEST_F(ZipFolders, ExtractingTriesEveryEntryAndReturnsTheFirstFailure) {
   EXPECT_EQ(ReadTree(tree_), (Contents{{L"z", "data"}}));
 }
 
+TEST_F(ZipFolders, ExtractingNeverWritesThroughALinkInTheTarget) {
+  const FolderWithLinksOut target(folder_ / "scratch");
+  WriteBytes(folder_ / "a.zip", Zip({{L"root/mapped", "1"},
+                                     {L"root/a", "2"},
+                                     {L"share/mapped", "3"},
+                                     {L"out/kept/a", "4"},
+                                     {L"out/new/", ""},
+                                     {L"file", "5"},
+                                     {L"ghost", "7"},
+                                     {L"in/z", "6"}}));
+  ASSERT_TRUE(target.InPlace());
+  EXPECT_EQ(fw::ExtractZipToDir(folder_ / "a.zip", target.folder(), nullptr), kZipCannotOpen);
+  EXPECT_TRUE(target.NothingChangedOutside());
+  EXPECT_EQ(ReadTree(target.folder() + L"\\in"), (Contents{{L"z", "6"}}));
+}
+
 TEST_F(ZipFolders, AFolderEntryNeedsNoAttributes) {
   constexpr size_t kAttributesOffset = 38;
   std::string archive = Zip({{L"sub/", ""}});

@@ -253,6 +253,39 @@ TEST_F(ZipReading, ExtractsBelowTheBaseFolderUnlessTheNameSaysOtherwise) {
                                                 {L"up", "data"}}));
 }
 
+TEST_F(ZipReading, NeverWritesThroughALinkBelowTheBaseFolder) {
+  const FolderWithLinksOut base(folder_.path());
+  const std::string archive = Zip({{L"a", "data"}, {L"sub/", ""}});
+  const ReadingZip zip = Open(archive);
+  ASSERT_EQ(SetUnzipBaseDir(zip.Get(), base.folder().c_str()), kZipOk);
+  const struct {
+    int index;
+    const wchar_t* name;
+    ZipResult result;
+  } kCases[] = {
+      {0, L"root/mapped", kZipCannotOpen},   {0, L"root/a", kZipCannotOpen},
+      {1, L"root/made/", kZipCannotOpen},    {0, L"share/mapped", kZipCannotOpen},
+      {0, L"out/kept/a", kZipCannotOpen},    {0, L"out\\new\\a", kZipCannotOpen},
+      {0, L"file", kZipCannotOpen},          {0, L"ghost", kZipCannotOpen},
+      {0, L"./in/../out/a", kZipCannotOpen}, {0, L"in/a", kZipOk},
+      {0, L"out/../in/b", kZipOk},           {1, L"in/made/", kZipOk},
+  };
+  for (const auto& row : kCases) {
+    ASSERT_TRUE(base.InPlace());
+    EXPECT_EQ(UnzipItem(zip.Get(), row.index, row.name), row.result) << row.name;
+  }
+  // From the drive's root, whose name ends in a separator.
+  ASSERT_EQ(SetUnzipBaseDir(zip.Get(), (base.folder() + L"\\..").c_str()), kZipOk);
+  ASSERT_TRUE(base.InPlace());
+  EXPECT_EQ(UnzipItem(zip.Get(), 0, L"t/in/c"), kZipOk);
+  ASSERT_TRUE(base.InPlace());
+  EXPECT_EQ(UnzipItem(zip.Get(), 0, L"t/root/a"), kZipCannotOpen);
+
+  EXPECT_TRUE(base.NothingChangedOutside());
+  EXPECT_EQ(ReadTree(base.folder() + L"\\in"),
+            (Contents{{L"a", "data"}, {L"b", "data"}, {L"c", "data"}, {L"made/", ""}}));
+}
+
 TEST_F(ZipReading, ExtractsToACallersHandle) {
   const std::string archive = Zip({{L"a", Prose(50'000)}, {L"sub/", ""}});
   const ReadingZip zip = Open(archive);

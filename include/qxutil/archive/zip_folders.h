@@ -21,7 +21,8 @@ QX_API qx::ZipResult CompressDirToZip(const std::wstring& folder, const std::wst
 /// Extracts every entry that it can, replacing existing files, and returns the first failure.
 ///
 /// No name leads out of `target_folder`: an entry whose name, as GetZipItem() gives it, has a ':',
-/// a device name or a component such as ".." is skipped and counts as kZipCannotOpen.
+/// a device name or a component such as "..", or whose way passes through a link, a junction or a
+/// mount point that already stands below `target_folder`, is skipped and counts as kZipCannotOpen.
 QX_API qx::ZipResult ExtractZipToDir(const std::wstring& archive, const std::wstring& target_folder,
                                      const char* password);
 

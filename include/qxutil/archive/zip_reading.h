@@ -32,7 +32,9 @@ QX_API qx::ZipResult FindZipItem(HZIP zip, const wchar_t* name, bool ignore_case
 
 /// Creates or replaces a file with the entry's data, attributes and times, or makes the folder for
 /// a folder entry. Missing folders are made. A relative name starts from the base folder; an
-/// absolute one, or one with "..", is obeyed.
+/// absolute one, or one whose ".." leads out of the base folder, is obeyed. Below the base folder
+/// nothing is written through a link, a junction or a mount point that stands there already: such a
+/// name gives kZipCannotOpen, and nothing is made.
 ///
 /// A bad header or kZipWrongPassword leaves an existing file alone. Damaged data, and about one
 /// wrong password in 256, give kZipDataError and leave what was written so far.
