@@ -87,20 +87,22 @@ void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& file_pa
 }
 
 int CleanFileInPath(const wchar_t* folder) {
-  if (!detail::IsBelowRoot(folder)) return 0;
-  return detail::WalkFolder(folder, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
+  const std::wstring name = detail::NameToEmpty(folder);
+  if (name.empty()) return 0;
+  return detail::WalkFolder(name, WalkOrder::kContentsFirst, [&](const FolderEntry& entry) {
     if (entry.is_folder || DeleteFileW(entry.path) || detail::IsMissing(entry.path)) return true;
-    FW_LOG_W(kError, L"fw::system_util::CleanFileInPath") << L"文件删除失败 : " << entry.path;
+    FW_LOG_W(kError, L"fw::system_util::CleanFileInPath")
+        << L"文件删除失败 : " << folder << entry.path.substr(name.size());
     return false;
   });
 }
 
 void CleanDirPathAll(std::string folder) {
-  const std::wstring wide_folder = ANSI2Unicode(folder);
-  if (!detail::IsBelowRoot(wide_folder)) return;
-  detail::WalkFolder(wide_folder, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
+  const std::wstring name = detail::NameToEmpty(ANSI2Unicode(folder));
+  if (name.empty()) return;
+  detail::WalkFolder(name, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
     if (entry.is_folder) {
-      detail::DeleteWithShell(entry.path, detail::Disposal::kRecycle);
+      detail::RecycleWithShell(entry.path);
     } else {
       DeleteFileW(entry.path);
     }
@@ -109,10 +111,14 @@ void CleanDirPathAll(std::string folder) {
 }
 
 void DelAllFolder(std::string path) {
-  detail::DeleteWithShell(ANSI2Unicode(path), detail::Disposal::kRecycle);
+  const std::wstring name = detail::RemovableName(ANSI2Unicode(path));
+  if (!name.empty()) detail::RecycleWithShell(name);
 }
 
-int DeleteFolder(const wchar_t* folder) { return detail::RemoveTree(folder); }
+int DeleteFolder(const wchar_t* folder) {
+  const std::wstring name = detail::RemovableName(folder);
+  return !name.empty() && detail::RemoveTree(name, /*with_read_only=*/false);
+}
 
 bool DeleteFileW(const std::wstring& path) { return ::DeleteFileW(path.c_str()); }
 

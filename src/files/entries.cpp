@@ -4,6 +4,7 @@
 #include "files/system_text.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_path.h"
+#include "strings/split.h"
 
 namespace qx::detail {
 namespace {
@@ -19,19 +20,67 @@ ScopedKernelHandle OpenToExamine(const std::wstring& path) {
                    FILE_FLAG_BACKUP_SEMANTICS);
 }
 
-// The full path with its links resolved, if the entry exists and the system can tell.
-std::wstring ResolvedPath(const std::wstring& path) {
-  constexpr std::wstring_view kNetworkPrefix = LR"(\\?\UNC\)";
-  constexpr std::wstring_view kDrivePrefix = LR"(\\?\)";
+constexpr std::wstring_view kVerbatimPrefix = LR"(\\?\)";
+constexpr std::wstring_view kObjectPrefix = LR"(\??\)";
+constexpr std::wstring_view kDevicePrefix = LR"(\\.\)";
+constexpr std::wstring_view kServerPrefix = LR"(\\)";
+constexpr std::wstring_view kVerbatimServerPrefix = LR"(\\?\UNC\)";
 
-  if (const ScopedKernelHandle entry = OpenToExamine(path)) {
-    const std::wstring name = ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
-      return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_DOS);
-    });
-    if (name.starts_with(kNetworkPrefix)) return L"\\\\" + name.substr(kNetworkPrefix.size());
-    if (name.starts_with(kDrivePrefix)) return name.substr(kDrivePrefix.size());
+bool RefuseName(DWORD error) {
+  ::SetLastError(error);
+  return false;
+}
+
+// A name taken as it stands reaches the file system with its "." and ".." and empty components,
+// which some systems refuse and others resolve.
+bool HasOnlyPlainComponents(std::wstring_view rest) {
+  if (rest.ends_with(L":\\")) rest.remove_suffix(1);
+  bool plain = rest.find(L'/') == rest.npos;
+  ForEachPiece<wchar_t>(rest, L"\\", [&](std::wstring_view part) {
+    if (part.empty() || IsDotName(part)) plain = false;
+  });
+  return plain;
+}
+
+// True for "\\?\C:..", "\\?\UNC\.." and "\\?\Volume{..}..": names on a file system, not devices.
+bool IsOnFileSystem(std::wstring_view name) {
+  const std::wstring_view rest = name.substr(kVerbatimPrefix.size());
+  return (StartsWithDrive(rest) && (rest.size() == kDriveLength || rest[kDriveLength] == L'\\')) ||
+         (rest.size() > 4 && EqualsIgnoringAsciiCase(rest.substr(0, 4), L"UNC\\")) ||
+         (rest.size() > 7 && EqualsIgnoringAsciiCase(rest.substr(0, 7), L"Volume{"));
+}
+
+// The system name under which the system reports where an open entry really is.
+std::wstring FinalName(const ScopedKernelHandle& entry) {
+  return ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
+    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_DOS);
+  });
+}
+
+// The system name with its links resolved, if the entry exists and the system can tell.
+std::wstring ResolvedPath(const std::wstring& name) {
+  if (const ScopedKernelHandle entry = OpenToExamine(name)) {
+    if (std::wstring final_name = FinalName(entry); final_name.starts_with(kVerbatimPrefix)) {
+      return final_name;
+    }
   }
-  return FullPath(path);
+  return name;
+}
+
+// The folder that holds the entry `name`, or "" for a root.
+std::wstring ParentName(const std::wstring& name) {
+  if (IsRootPath(name)) return {};
+  const size_t separator = name.rfind(L'\\');
+  if (separator == name.npos) return {};
+  std::wstring parent = name.substr(0, separator);
+  if (parent.ends_with(L':')) parent += L'\\';  // The drive's root, not the volume.
+  return parent;
+}
+
+// The root of the drive, volume or share on which the system name `name` lies.
+std::wstring RootOf(std::wstring name) {
+  for (std::wstring parent; !(parent = ParentName(name)).empty();) name = std::move(parent);
+  return name;
 }
 
 bool ReadIdentity(const ScopedKernelHandle& entry, BY_HANDLE_FILE_INFORMATION& info) {
@@ -58,7 +107,7 @@ bool IsFolder(const std::wstring& path) {
 
 bool IsFolderLink(const std::wstring& path) {
   constexpr DWORD kFolderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-  return HasAttributes(FullPath(path), kFolderLink, kFolderLink);
+  return HasAttributes(path, kFolderLink, kFolderLink);
 }
 
 bool IsMissing(const std::wstring& path) {
@@ -80,9 +129,94 @@ std::wstring FullPath(const std::wstring& path) {
   return full;
 }
 
-bool IsBelowRoot(const std::wstring& path) {
-  const std::wstring full = FullPath(path);
-  return !IsBareDrive(path) && !full.empty() && !IsRootPath(full);
+std::wstring SystemName(const std::wstring& path) {
+  std::wstring name;
+  if (path.starts_with(kVerbatimPrefix) || path.starts_with(kObjectPrefix)) {
+    name = std::wstring(kVerbatimPrefix) + path.substr(kVerbatimPrefix.size());
+  } else if (const std::wstring full = FullPath(path); full.empty()) {
+    return {};
+  } else if (full.starts_with(kVerbatimPrefix) || full.starts_with(kDevicePrefix)) {
+    name = std::wstring(kVerbatimPrefix) + full.substr(kVerbatimPrefix.size());
+  } else if (full.starts_with(kServerPrefix)) {
+    name = std::wstring(kVerbatimServerPrefix) + full.substr(kServerPrefix.size());
+  } else {
+    name = std::wstring(kVerbatimPrefix) + full;
+  }
+  while (name.ends_with(L'\\') && !name.ends_with(L":\\")) name.pop_back();
+  if (name.size() <= kVerbatimPrefix.size() ||
+      !HasOnlyPlainComponents(std::wstring_view(name).substr(kVerbatimPrefix.size()))) {
+    RefuseName(ERROR_INVALID_NAME);
+    return {};
+  }
+  return name;
+}
+
+std::wstring RemovableName(const std::wstring& path) {
+  std::wstring name = IsBareDrive(path) ? std::wstring() : SystemName(path);
+  if (name.empty() || !IsBelowRoot(name)) {
+    RefuseName(ERROR_ACCESS_DENIED);
+    return {};
+  }
+  return name;
+}
+
+std::wstring NameToEmpty(const std::wstring& path) {
+  // Both the link and its target are judged.
+  std::wstring name = RemovableName(path);
+  if (!name.empty() && IsFolderLink(name)) {
+    // Its own drive's root is asked too: the system may not know yet where a new drive leads.
+    const ScopedKernelHandle target = OpenToExamine(name);
+    name = target && !IsSameEntry(name, RootOf(name)) ? FinalName(target) : std::wstring();
+  }
+  if (name.empty() || !IsBelowRoot(name)) {
+    RefuseName(ERROR_ACCESS_DENIED);
+    return {};
+  }
+  return name;
+}
+
+std::wstring ShellName(const std::wstring& system_name) {
+  std::wstring plain;
+  if (system_name.starts_with(kVerbatimServerPrefix)) {
+    plain = std::wstring(kServerPrefix) + system_name.substr(kVerbatimServerPrefix.size());
+  } else if (system_name.starts_with(kVerbatimPrefix) &&
+             StartsWithDrive(system_name.substr(kVerbatimPrefix.size()))) {
+    plain = system_name.substr(kVerbatimPrefix.size());
+  }
+  const bool reads_back = !plain.empty() && plain.size() < MAX_PATH &&
+                          plain.find_first_of(L"*?") == plain.npos &&
+                          FilePath::CompareEqualIgnoreCase(FullPath(plain), plain);
+  if (!reads_back) {
+    RefuseName(plain.size() >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_NAME);
+    return {};
+  }
+  return plain;
+}
+
+std::wstring ChildName(const std::wstring& system_name, std::wstring_view entry) {
+  std::wstring child = system_name;
+  if (!child.ends_with(L'\\')) child += L'\\';
+  return child.append(entry);
+}
+
+bool IsBelowRoot(const std::wstring& name) {
+  if (!name.starts_with(kVerbatimPrefix) || !IsOnFileSystem(name) || IsRootPath(name)) {
+    return false;
+  }
+  // A link goes without what it leads to, which may well be a root.
+  if (IsFolderLink(name)) return true;
+  // Whatever led to it, the entry is asked whether it is a root: by where the system says it
+  // is, and by whether it is the very root of its own name's drive or of that place's.
+  const ScopedKernelHandle entry = OpenToExamine(name);
+  if (!entry) return true;
+  const std::wstring on_volume = ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
+    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_NONE);
+  });
+  const std::wstring final_name = FinalName(entry);
+  const bool is_root = on_volume == L"\\" || IsSameEntry(name, RootOf(name)) ||
+                       (final_name.starts_with(kVerbatimPrefix) &&
+                        (IsRootPath(final_name) || IsSameEntry(name, RootOf(final_name))));
+  return !is_root;
 }
 
 bool IsSameEntry(const std::wstring& a, const std::wstring& b) {
@@ -98,12 +232,26 @@ bool IsSameEntry(const std::wstring& a, const std::wstring& b) {
 }
 
 bool IsSameOrInside(const std::wstring& path, const std::wstring& entry) {
-  for (FilePath level(ResolvedPath(path)); level.IsAbsolute();) {
-    if (IsSameEntry(level.value(), entry)) return true;
-    const FilePath parent = level.DirName();
-    if (parent == level) break;
-    level = FilePath(ResolvedPath(parent.value()));
+  // The levels that do not exist yet are passed over, up to one that does.
+  for (std::wstring level = ResolvedPath(path); !level.empty();
+       level = ResolvedPath(ParentName(level))) {
+    if (IsSameEntry(level, entry)) return true;
+    if (ParentName(level).empty()) break;
   }
+  return false;
+}
+
+bool DeleteOneFile(const std::wstring& path, bool with_read_only) {
+  if (::DeleteFileW(path.c_str())) return true;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  const bool is_read_only = attributes != INVALID_FILE_ATTRIBUTES &&
+                            (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+                                FILE_ATTRIBUTE_READONLY;
+  if (!with_read_only || !is_read_only) return false;
+  if (!::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
+  if (::DeleteFileW(path.c_str())) return true;
+  const ScopedLastError keep_error;
+  ::SetFileAttributesW(path.c_str(), attributes);
   return false;
 }
 
@@ -127,7 +275,7 @@ bool RemoveFolder(const std::wstring& path) {
   if (!IsFolderLink(path)) return ::RemoveDirectoryW(path.c_str());
 
   const ScopedKernelHandle link =
-      OpenEntry(FullPath(path), DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+      OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   BY_HANDLE_FILE_INFORMATION opened;
   if (!link || !::GetFileInformationByHandle(link.Get(), &opened)) return false;

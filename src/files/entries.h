@@ -17,6 +17,33 @@ inline constexpr DWORD kShareAll = kShareReadWrite | FILE_SHARE_DELETE;
 ScopedKernelHandle OpenEntry(const std::wstring& path, DWORD access, DWORD sharing,
                              DWORD disposition = OPEN_EXISTING, DWORD flags = 0);
 
+/// The one name under which the system is asked about, and acts on, what a caller's `path` names,
+/// so that what is judged is what is acted on. "\\?\" and "\??\" names, which the system takes as
+/// they stand, keep their text; "\\.\" names and plain ones get their full form from the system and
+/// then "\\?\" in front ("\\?\UNC\" for a server's). No separator ends it, except a drive's root.
+/// Empty, with ERROR_INVALID_NAME, for the empty path, a NUL, and a name taken as it stands whose
+/// components are empty, "." or "..", or which holds '/': systems disagree on what those name.
+std::wstring SystemName(const std::wstring& path);
+
+/// SystemName(`path`) of an entry that a remover may take: empty, with ERROR_ACCESS_DENIED, unless
+/// IsBelowRoot(). A bare drive such as "C:" is refused as well, as a name of its root.
+std::wstring RemovableName(const std::wstring& path);
+
+/// SystemName(`path`) of a folder to empty: a folder link given as the folder is followed, and its
+/// target is what is judged and emptied. Empty, with ERROR_ACCESS_DENIED, unless that target
+/// IsBelowRoot(); a bare drive is refused.
+std::wstring NameToEmpty(const std::wstring& path);
+
+/// A system name as a plain path for the shell, "C:\a" or "\\server\share\a". Empty, with
+/// ERROR_INVALID_NAME, unless the system reads that back as the same name (a trailing dot or space
+/// or a device's name would change it), it holds no wildcard and it is shorter than MAX_PATH.
+std::wstring ShellName(const std::wstring& system_name);
+
+/// The name of `entry` within the folder `system_name`.
+std::wstring ChildName(const std::wstring& system_name, std::wstring_view entry);
+
+// The questions below take system names.
+
 bool Exists(const std::wstring& path);
 bool IsFile(const std::wstring& path);
 
@@ -30,15 +57,17 @@ bool IsFolderLink(const std::wstring& path);
 /// nor IsMissing().
 bool IsMissing(const std::wstring& path);
 
-/// The absolute form of `path`, of any length, with backslashes. Only a drive's root ends in one.
-/// Empty if `path` is empty, holds a NUL or is refused by the system.
+/// The absolute form of a caller's `path`, of any length, with backslashes, as GetFullPathNameW()
+/// gives it. Only a drive's root ends in one. Empty if `path` is empty, holds a NUL or is refused
+/// by the system.
 std::wstring FullPath(const std::wstring& path);
 
-/// True if `path` names an entry below a root, which may be emptied or removed without emptying a
-/// whole drive or share. False for a root under any of its names (IsRootPath() of its full form),
-/// for a bare drive such as "C:", which is its current folder but which a listing reads as its
-/// root, and for a path without a full form.
-bool IsBelowRoot(const std::wstring& path);
+/// True if the system name `name` leads to an entry on a drive, a volume or a share that is not the
+/// root of one, so that it may be emptied or removed without emptying all of it. A folder link
+/// below a root counts as the link; any other entry is asked where it really is, so that a folder
+/// that is a root under another name is refused too. False for devices ("\\?\GLOBALROOT\..."),
+/// whose roots cannot be told.
+bool IsBelowRoot(const std::wstring& name);
 
 /// True if both paths lead to one existing entry: links, short names and mapped drives are seen
 /// through.
@@ -46,6 +75,10 @@ bool IsSameEntry(const std::wstring& a, const std::wstring& b);
 
 /// True if `path`, which need not exist, is `entry` or lies below it, under whatever names.
 bool IsSameOrInside(const std::wstring& path, const std::wstring& entry);
+
+/// Deletes one file for good; with `with_read_only` also a read-only one, whose mark comes back if
+/// it stays.
+bool DeleteOneFile(const std::wstring& path, bool with_read_only);
 
 /// Makes one folder. True if a folder is there afterwards, whoever made it.
 bool MakeFolder(const std::wstring& path);

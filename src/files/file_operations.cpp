@@ -20,16 +20,31 @@ bool IsUsable(const FilePath& path) {
   return false;
 }
 
-bool DeleteEntry(const std::wstring& path, bool recursive) {
-  if (!detail::IsFolder(path)) {
-    if (::DeleteFileW(path.c_str())) return true;
-  } else if (!recursive) {
-    return detail::RemoveFolder(path);
-  }
-  return detail::DeleteWithShell(path, detail::Disposal::kPermanent);
+// The system name of what `path` matches, a pattern if its last component holds wildcards.
+std::wstring SystemPattern(const FilePath& path, bool* has_wildcards) {
+  const std::wstring& text = path.value();
+  std::wstring folder(detail::FolderPart(text));
+  const std::wstring_view name = detail::NamePart(text);
+  *has_wildcards = detail::HasWildcards(text);
+  if (!*has_wildcards) return detail::SystemName(text);
+  if (folder.empty()) folder = detail::StartsWithDrive(text) ? text.substr(0, 2) : L".";
+  const std::wstring system_folder = detail::SystemName(folder);
+  return system_folder.empty() ? system_folder : detail::ChildName(system_folder, name);
 }
 
-// The shell gets one entry at a time, so that each can be checked before and after.
+// Refuses before it acts, so that nothing that may report success runs on a root.
+bool DeleteEntry(const std::wstring& name, bool recursive) {
+  if (!detail::IsBelowRoot(name)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (detail::IsMissing(name)) return true;
+  if (!detail::IsFolder(name)) return detail::DeleteOneFile(name, /*with_read_only=*/true);
+  if (!recursive) return detail::RemoveFolder(name);
+  return detail::RemoveTree(name, /*with_read_only=*/true);
+}
+
+// Each match is judged on its own.
 bool DeleteMatches(const std::wstring& pattern, bool with_folders) {
   const auto matches = detail::FindMatches(pattern);
   if (!matches) return ::GetLastError() == ERROR_PATH_NOT_FOUND;
@@ -41,14 +56,26 @@ bool DeleteMatches(const std::wstring& pattern, bool with_folders) {
   return all_deleted;
 }
 
-bool CopyMatches(const FilePath& pattern, const FilePath& folder, bool with_folders) {
+bool CopyMatches(const std::wstring& pattern, const std::wstring& folder, bool with_folders) {
   // The folder is made before the search, which must find it if it matches.
-  if (!DirectoryExists(pattern.DirName()) || !CreateDirectoryW(folder)) return false;
-  const auto matches = detail::FindMatches(pattern.value());
+  std::wstring searched(detail::FolderPart(pattern));
+  if (!searched.ends_with(L":\\")) searched.pop_back();
+  if (!detail::IsFolder(searched) || !detail::MakeFolderChain(folder)) {
+    return false;
+  }
+  const auto matches = detail::FindMatches(pattern);
   return matches && std::ranges::all_of(*matches, [&](const detail::FolderEntry& match) {
-           return (match.is_folder && !with_folders) ||
-                  detail::CopyWithShell(match.path, folder.value());
+           return (match.is_folder && !with_folders) || detail::CopyWithShell(match.path, folder);
          });
+}
+
+// The system names of both paths, or false if either has none.
+bool SystemNames(const FilePath& from, const FilePath& to, std::wstring& from_name,
+                 std::wstring& to_name) {
+  if (!IsUsable(from) || !IsUsable(to)) return false;
+  from_name = detail::SystemName(from.value());
+  to_name = detail::SystemName(to.value());
+  return !from_name.empty() && !to_name.empty();
 }
 
 }  // namespace
@@ -59,45 +86,62 @@ bool CreateDirectoryW(const FilePath& path) {
 
 bool Delete(const FilePath& path, bool recursive) {
   if (!IsUsable(path)) return false;
-  return detail::HasWildcards(path.value()) ? DeleteMatches(path.value(), recursive)
-                                            : DeleteEntry(path.value(), recursive);
+  bool has_wildcards = false;
+  const std::wstring name = SystemPattern(path, &has_wildcards);
+  if (name.empty() || detail::IsBareDrive(path.value())) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return has_wildcards ? DeleteMatches(name, recursive) : DeleteEntry(name, recursive);
 }
 
 bool DeleteAfterReboot(const FilePath& path) {
-  return IsUsable(path) && ::MoveFileExW(path.value().c_str(), nullptr,
-                                         MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
+  if (!IsUsable(path)) return false;
+  const std::wstring name = detail::RemovableName(path.value());
+  return !name.empty() && ::MoveFileExW(name.c_str(), nullptr,
+                                        MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
 }
 
 bool Move(const FilePath& from, const FilePath& to) {
-  if (!IsUsable(from) || !IsUsable(to)) return false;
-  if (::MoveFileExW(from.value().c_str(), to.value().c_str(),
+  std::wstring source, destination;
+  if (!SystemNames(from, to, source, destination)) return false;
+  if (::MoveFileExW(source.c_str(), destination.c_str(),
                     MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
     return true;
   }
   const ScopedLastError keep_error;
-  return DirectoryExists(from) && CopyAndDeleteDirectory(from, to);
+  return detail::IsFolder(source) && CopyAndDeleteDirectory(from, to);
 }
 
 bool ReplaceFileW(const FilePath& from, const FilePath& to) {
+  const std::wstring source = detail::SystemName(from.value());
+  const std::wstring destination = detail::SystemName(to.value());
+  if (source.empty() || destination.empty()) return false;
   // Access rights cannot always be carried over, on a network share for one.
-  return ::MoveFileW(from.value().c_str(), to.value().c_str()) ||
-         ::ReplaceFileW(to.value().c_str(), from.value().c_str(), nullptr,
+  return ::MoveFileW(source.c_str(), destination.c_str()) ||
+         ::ReplaceFileW(destination.c_str(), source.c_str(), nullptr,
                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
 }
 
 bool CopyFileW(const FilePath& from, const FilePath& to) {
-  return IsUsable(from) && IsUsable(to) &&
-         ::CopyFileW(from.value().c_str(), to.value().c_str(), /*bFailIfExists=*/FALSE);
+  std::wstring source, destination;
+  return SystemNames(from, to, source, destination) &&
+         ::CopyFileW(source.c_str(), destination.c_str(), /*bFailIfExists=*/FALSE);
 }
 
 bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive) {
   if (!IsUsable(from) || !IsUsable(to)) return false;
+  bool has_wildcards = false;
+  const FilePath pattern = recursive ? from : from.Append(L"*");
+  const std::wstring source = SystemPattern(pattern, &has_wildcards);
+  const std::wstring destination = detail::SystemName(to.value());
+  if (source.empty() || destination.empty()) return false;
   if (!recursive) {
     DCHECK_AS(DirectoryExists(from), "DirectoryExists(from_path)");
-    return CopyMatches(from.Append(L"*"), to, /*with_folders=*/false);
+    return CopyMatches(source, destination, /*with_folders=*/false);
   }
-  return detail::HasWildcards(from.value()) ? CopyMatches(from, to, /*with_folders=*/true)
-                                            : detail::CopyWithShell(from.value(), to.value());
+  return has_wildcards ? CopyMatches(source, destination, /*with_folders=*/true)
+                       : detail::CopyWithShell(source, destination);
 }
 
 bool CopyAndDeleteDirectory(const FilePath& from, const FilePath& to) {

@@ -1,5 +1,6 @@
 #include "files/folder_walk.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "files/entries.h"
@@ -26,12 +27,12 @@ bool Walk(const std::wstring& folder, WalkOrder order,
 }
 
 // Deletes for good what it can below `folder`.
-void RemoveContents(const std::wstring& folder) {
-  WalkFolder(folder, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
+void RemoveContents(const std::wstring& folder, bool with_read_only) {
+  WalkFolder(folder, WalkOrder::kContentsFirst, [&](const FolderEntry& entry) {
     if (entry.is_folder) {
       RemoveFolder(entry.path);
     } else {
-      ::DeleteFileW(entry.path.c_str());
+      DeleteOneFile(entry.path, with_read_only);
     }
     return true;
   });
@@ -92,13 +93,22 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
   return Walk(folder, order, visit, all_listed) && all_listed;
 }
 
-bool RemoveTree(const std::wstring& folder) {
+bool RemoveTree(const std::wstring& folder, bool with_read_only) {
   if (!IsBelowRoot(folder)) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (!IsFolderLink(folder)) RemoveContents(folder);
+  if (!IsFolderLink(folder)) RemoveContents(folder, with_read_only);
   return RemoveFolder(folder);
+}
+
+size_t LongestPathIn(const std::wstring& folder) {
+  size_t longest = folder.size();
+  WalkFolder(folder, WalkOrder::kFolderFirst, [&](const FolderEntry& entry) {
+    longest = std::max(longest, entry.path.size());
+    return true;
+  });
+  return longest;
 }
 
 }  // namespace qx::detail

@@ -57,9 +57,14 @@ enum class WalkOrder { kFolderFirst, kContentsFirst };
 bool WalkFolder(const std::wstring& folder, WalkOrder order,
                 const std::function<bool(const FolderEntry&)>& visit);
 
-/// Deletes for good what it can below `folder` and then the folder itself, or only the link if it
-/// is one; read-only and open files stay. True if it is gone. A root is refused, with nothing
-/// removed.
-bool RemoveTree(const std::wstring& folder);
+/// Deletes for good what it can below the system name `folder` and then the folder itself, or only
+/// the link if it is one. Open files stay, and read-only ones unless `with_read_only`. True if it
+/// is gone. Unless it IsBelowRoot() it is refused, with nothing removed. It walks without the
+/// shell, which a deep tree could end the process in.
+bool RemoveTree(const std::wstring& folder, bool with_read_only);
+
+/// The length of the longest path in the tree of the system name `folder`, the folder's own
+/// included.
+size_t LongestPathIn(const std::wstring& folder);
 
 }  // namespace qx::detail

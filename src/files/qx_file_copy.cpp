@@ -9,57 +9,71 @@
 namespace qx {
 namespace {
 
+// What is copied: the system's name for it, and the caller's, which a failure names.
+struct Place {
+  std::wstring name;
+  std::wstring shown;
+
+  Place Child(const std::wstring& entry) const {
+    return {detail::ChildName(name, entry), FilePath::Join(shown, entry)};
+  }
+};
+
 [[noreturn]] void FailAt(const std::wstring& path, DWORD error = ::GetLastError()) {
   throw QXFileException("[QXFile::copyFile] error: " + SysWideToNativeMB(path),
                         static_cast<int>(error));
 }
 
-void CopyReadOnlyMark(const std::wstring& from, const std::wstring& to) {
-  const DWORD attributes = ::GetFileAttributesW(from.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) FailAt(from);
+Place PlaceOf(const std::wstring& path) {
+  Place place = {detail::SystemName(path), path};
+  if (place.name.empty()) FailAt(path);
+  return place;
+}
+
+void CopyReadOnlyMark(const Place& from, const Place& to) {
+  const DWORD attributes = ::GetFileAttributesW(from.name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) FailAt(from.shown);
   if (attributes & FILE_ATTRIBUTE_READONLY) {
-    ::SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    ::SetFileAttributesW(to.name.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
   }
 }
 
-void CopyOneFile(const std::wstring& from, const std::wstring& to, bool remove_first) {
-  const ScopedKernelHandle source = detail::OpenForReading(from);
-  if (!source) FailAt(from);
-  if (detail::IsSameEntry(from, to)) FailAt(to, ERROR_SHARING_VIOLATION);
+void CopyOneFile(const Place& from, const Place& to, bool remove_first) {
+  const ScopedKernelHandle source = detail::OpenForReading(from.name);
+  if (!source) FailAt(from.shown);
+  if (detail::IsSameEntry(from.name, to.name)) FailAt(to.shown, ERROR_SHARING_VIOLATION);
 
-  if (remove_first) ::DeleteFileW(to.c_str());
+  if (remove_first) ::DeleteFileW(to.name.c_str());
   ScopedKernelHandle copy =
-      detail::OpenEntry(to, GENERIC_WRITE, detail::kShareReadWrite, CREATE_ALWAYS);
-  if (!copy) FailAt(to);
+      detail::OpenEntry(to.name, GENERIC_WRITE, detail::kShareReadWrite, CREATE_ALWAYS);
+  if (!copy) FailAt(to.shown);
 
   std::string block(detail::kFileBlockSize, '\0');
   for (bool more = true; more;) {
     const std::optional<size_t> count = detail::ReadUpTo(source.Get(), block);
-    if (!count) FailAt(from);
-    if (!detail::WriteAll(copy.Get(), std::string_view(block.data(), *count))) FailAt(to);
+    if (!count) FailAt(from.shown);
+    if (!detail::WriteAll(copy.Get(), std::string_view(block.data(), *count))) FailAt(to.shown);
     more = *count == block.size();
   }
-  if (!detail::CloseWritten(std::move(copy))) FailAt(to);
+  if (!detail::CloseWritten(std::move(copy))) FailAt(to.shown);
   CopyReadOnlyMark(from, to);
 }
 
 // Unlike WalkFolder() this enters links, or the copy would lack what they hold. Hence the check at
 // every level: a link may lead to the destination. `top` is the whole copy's source, which a
 // subfolder must not land on, as p\n\n would in a copy of p\n to p.
-void CopyFolder(const std::wstring& from, const std::wstring& to, const std::wstring& top,
-                bool remove_first) {
-  if (detail::IsSameOrInside(to, from) || detail::IsSameEntry(to, top)) {
-    FailAt(to, ERROR_INVALID_PARAMETER);
+void CopyFolder(const Place& from, const Place& to, const std::wstring& top, bool remove_first) {
+  if (detail::IsSameOrInside(to.name, from.name) || detail::IsSameEntry(to.name, top)) {
+    FailAt(to.shown, ERROR_INVALID_PARAMETER);
   }
-  const auto entries = detail::ListFolder(from);
-  if (!entries) FailAt(from);
-  if (!detail::MakeFolder(to)) FailAt(to);
+  const auto entries = detail::ListFolder(from.name);
+  if (!entries) FailAt(from.shown);
+  if (!detail::MakeFolder(to.name)) FailAt(to.shown);
   for (const detail::FolderEntry& entry : *entries) {
-    const std::wstring copy = FilePath::Join(to, entry.name);
     if (entry.is_folder) {
-      CopyFolder(entry.path, copy, top, remove_first);
+      CopyFolder(from.Child(entry.name), to.Child(entry.name), top, remove_first);
     } else {
-      CopyOneFile(entry.path, copy, remove_first);
+      CopyOneFile(from.Child(entry.name), to.Child(entry.name), remove_first);
     }
   }
 }
@@ -67,10 +81,12 @@ void CopyFolder(const std::wstring& from, const std::wstring& to, const std::wst
 }  // namespace
 
 void QXFile::CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first) {
-  if (detail::IsFolder(from)) {
-    CopyFolder(from, to, /*top=*/from, remove_first);
+  const Place source = PlaceOf(from);
+  const Place copy = PlaceOf(to);
+  if (detail::IsFolder(source.name)) {
+    CopyFolder(source, copy, /*top=*/source.name, remove_first);
   } else {
-    CopyOneFile(from, to, remove_first);
+    CopyOneFile(source, copy, remove_first);
   }
 }
 

@@ -84,12 +84,12 @@ void QXFile::ListDirectory(const std::wstring& folder, std::vector<std::wstring>
 }
 
 int QXFile::RemoveFile(const std::wstring& path, bool recursive) {
-  const std::wstring entry = detail::SimplifyPath(path);
   // A root stays whole under any of its names, "\\" for the current drive's among them.
-  if (!detail::IsBelowRoot(entry)) return kFailure;
+  const std::wstring entry = detail::RemovableName(detail::SimplifyPath(path));
+  if (entry.empty()) return kFailure;
   if (!detail::IsFolder(entry)) return ResultCode(::DeleteFileW(entry.c_str()));
   if (!recursive) return ResultCode(detail::RemoveFolder(entry));
-  return ResultCode(detail::RemoveTree(entry));
+  return ResultCode(detail::RemoveTree(entry, /*with_read_only=*/false));
 }
 
 int QXFile::RenameFile(const std::wstring& from, const std::wstring& to) {

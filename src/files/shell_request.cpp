@@ -21,11 +21,15 @@ bool Refuse(DWORD error) {
   return false;
 }
 
-// The shell would read an empty path as the current folder, and a NUL as the start of another path.
-std::wstring ShellPath(const std::wstring& path) {
-  std::wstring full = FullPath(path);
-  if (full.size() >= MAX_PATH || HasWildcards(full)) full.clear();
-  return full;
+// The shell's name for every entry of the tree, or "" if one would be MAX_PATH characters or more.
+std::wstring ShellNameOfTree(const std::wstring& path) {
+  std::wstring name = ShellName(path);
+  if (!name.empty() && IsFolder(path) && !IsFolderLink(path) &&
+      name.size() + LongestPathIn(path) - path.size() >= MAX_PATH) {
+    ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    name.clear();
+  }
+  return name;
 }
 
 // True if the shell says that it did all of the work.
@@ -67,31 +71,34 @@ bool TreeWasCopied(const std::wstring& source, const std::wstring& copy) {
 
 }  // namespace
 
-bool DeleteWithShell(const std::wstring& path, Disposal disposal) {
-  const std::wstring full = ShellPath(path);
-  if (full.empty() || !IsBelowRoot(path)) return Refuse(ERROR_INVALID_NAME);
-  if (IsMissing(full)) return true;
-  if (IsFolderLink(full)) return RemoveFolder(full);
-  if (IsFolder(full) && !RemoveLinksBelow(full)) return false;
+bool RecycleWithShell(const std::wstring& path) {
+  if (!IsBelowRoot(path)) return Refuse(ERROR_ACCESS_DENIED);
+  const std::wstring shell_name = ShellNameOfTree(path);
+  if (shell_name.empty()) return false;
+  if (IsMissing(path)) return true;
+  if (IsFolderLink(path)) return RemoveFolder(path);
+  if (IsFolder(path) && !RemoveLinksBelow(path)) return false;
 
-  const FILEOP_FLAGS flags = disposal == Disposal::kRecycle ? FOF_ALLOWUNDO : 0;
   // A deleted entry that somebody still holds open is not missing yet, but cannot be examined.
-  return RunRequest(FO_DELETE, full, {}, flags) ? !Exists(full) : IsMissing(full);
+  return RunRequest(FO_DELETE, shell_name, {}, FOF_ALLOWUNDO) ? !Exists(path) : IsMissing(path);
 }
 
 bool CopyWithShell(const std::wstring& from, const std::wstring& to) {
-  const std::wstring source = ShellPath(from);
-  const std::wstring destination = ShellPath(to);
-  if (source.empty() || destination.empty()) return Refuse(ERROR_INVALID_NAME);
-  if (!Exists(source)) return false;
+  const std::wstring source = ShellNameOfTree(from);
+  const std::wstring destination = ShellName(to);
+  if (source.empty() || destination.empty()) return false;
+  if (!Exists(from)) return false;
 
-  const std::wstring copy = IsFolder(destination)
-                                ? FilePath::Join(destination, std::wstring(NamePart(source)))
-                                : destination;
-  if (IsSameOrInside(copy, source) || IsSameOrInside(source, copy)) {
+  const std::wstring copy = IsFolder(to) ? ChildName(to, NamePart(from)) : to;
+  if (IsSameOrInside(copy, from) || IsSameOrInside(from, copy)) {
     return Refuse(ERROR_INVALID_PARAMETER);
   }
-  return RunRequest(FO_COPY, source, destination, /*flags=*/0) && TreeWasCopied(source, copy);
+  const std::wstring copy_name = ShellName(copy);
+  if (copy_name.empty()) return false;
+  if (copy_name.size() + LongestPathIn(from) - from.size() >= MAX_PATH) {
+    return Refuse(ERROR_FILENAME_EXCED_RANGE);
+  }
+  return RunRequest(FO_COPY, source, destination, /*flags=*/0) && TreeWasCopied(from, copy);
 }
 
 }  // namespace qx::detail

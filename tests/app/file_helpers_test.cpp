@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "helper_files.h"
+#include "qxutil/files/file_util.h"
+#include "qxutil/files/qx_file.h"
 #include "support/child_process.h"
 #include "support/folder_fixture.h"
 #include "support/framework_log.h"
@@ -224,6 +226,99 @@ TEST_F(FileHelpers, NoFolderHelperStartsAtARoot) {
     }
   }
   EXPECT_TRUE(recycled_.empty());
+}
+
+// A link given as the folder to empty is followed, and its target is judged; a removal takes the
+// link alone.
+TEST_F(FileHelpers, NoFolderHelperGoesBehindALinkItWasGiven) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  const std::function<void(const std::wstring&)> kRemovals[] = {
+      [](const std::wstring& link) { DeleteFolder(link.c_str()); },
+      [](const std::wstring& link) { DelAllFolder(fs::path(link).string()); },
+  };
+  const std::function<void(const std::wstring&)> kCleanings[] = {
+      [](const std::wstring& link) { EXPECT_EQ(CleanFileInPath(link.c_str()), 0); },
+      [](const std::wstring& link) { CleanDirPathAll(fs::path(link).string()); },
+  };
+  for (const std::wstring& link : roots.LinkNames()) {
+    const bool to_root = link.find(L"root") != link.npos;
+    for (const auto& removal : kRemovals) {
+      SCOPED_TRACE(testing::PrintToString(link) + " removal " +
+                   std::to_string(&removal - kRemovals));
+      roots.Fill();
+      ASSERT_TRUE(roots.InPlace());
+      removal(link);
+      EXPECT_TRUE(roots.Untouched());
+    }
+    for (const auto& cleaning : kCleanings) {
+      if (!to_root) continue;
+      SCOPED_TRACE(testing::PrintToString(link) + " cleaning " +
+                   std::to_string(&cleaning - kCleanings));
+      roots.Fill();
+      ASSERT_TRUE(roots.InPlace());
+      cleaning(link);
+      EXPECT_TRUE(roots.Untouched());
+    }
+  }
+  EXPECT_TRUE(recycled_.empty());
+
+  ASSERT_TRUE(roots.InPlace());
+  EXPECT_EQ(CleanFileInPath((L"\\??\\" + roots.drive() + L"\\l\\out").c_str()), 1);
+  EXPECT_EQ(qxtest::ReadTreeIn(roots.outside()),
+            (Tree{{L"empty\\", ""}, {L"誠實\\", ""}, {L"誠實\\ไทย\\", ""}}));
+}
+
+// What the system reads the name as: "x " and "x." are "x", and "\\?\" names may end in a
+// backslash.
+TEST_F(FileHelpers, EveryHelperReadsANameAsTheSystemDoes) {
+  const Tree kCleanedFiles = {
+      {L"x\\", ""}, {L"x\\empty\\", ""}, {L"x\\誠實\\", ""}, {L"x\\誠實\\ไทย\\", ""}};
+  const std::pair<std::function<void(const std::wstring&)>, Tree> kRows[] = {
+      {[](const std::wstring& x) { EXPECT_EQ(DeleteFolder(x.c_str()), 1); }, {}},
+      {[](const std::wstring& x) { EXPECT_EQ(CleanFileInPath(x.c_str()), 1); }, kCleanedFiles},
+      {[](const std::wstring& x) { CleanDirPathAll(fs::path(x).string()); }, {{L"x\\", ""}}},
+      {[](const std::wstring& x) { DelAllFolder(fs::path(x).string()); }, {}},
+      {[](const std::wstring& x) { EXPECT_TRUE(qx::file_util::Delete(qx::FilePath(x), true)); },
+       {}},
+      {[](const std::wstring& x) { EXPECT_EQ(qx::QXFile::RemoveFile(x, true), 0); }, {}},
+  };
+  for (const std::wstring& name : {Text(L"x "), Text(L"x."), L"\\\\?\\" + Text(L"x\\")}) {
+    for (const auto& [removal, expected] : kRows) {
+      SCOPED_TRACE(testing::PrintToString(name) + " row " +
+                   std::to_string(&removal - &kRows[0].first));
+      WriteTree(L"x", SampleTree());
+      removal(name);
+      EXPECT_EQ(ReadTree(), expected);
+      qx::file_util::Delete(qx::FilePath(Text(L"x")), true);
+    }
+  }
+}
+
+// Under Wine the full form of a name that starts with "/" is a host's path, which a listing does
+// not read: whatever the system's reading of a name, the one that was judged is the one acted on.
+TEST_F(FileHelpers, TheFolderJudgedIsTheFolderActedOn) {
+  static std::wstring seen, judged;
+  const qxtest::ImportHook reading(
+      "GetFullPathNameW", +[](LPCWSTR name, DWORD capacity, LPWSTR full, LPWSTR* part) {
+        const std::wstring text = name == seen ? judged : name;
+        return ::GetFullPathNameW(text.c_str(), capacity, full, part);
+      });
+  seen = Text(L"named");
+  judged = Text(L"judged");
+  const std::function<void()> kRemovals[] = {
+      [] { DeleteFolder(seen.c_str()); },
+      [] { CleanFileInPath(seen.c_str()); },
+      [] { CleanDirPathAll(fs::path(seen).string()); },
+      [] { DelAllFolder(fs::path(seen).string()); },
+  };
+  for (const auto& removal : kRemovals) {
+    SCOPED_TRACE(&removal - kRemovals);
+    WriteTree(L"named", SampleTree());
+    WriteTree(L"judged", SampleTree());
+    removal();
+    EXPECT_EQ(ReadTree(L"named"), SampleTree());
+    EXPECT_FALSE(Exists(L"judged") && ReadTree(L"judged") == SampleTree());
+  }
 }
 
 TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {

@@ -31,6 +31,8 @@ TEST_F(FileOperations, CreateDirectoryMakesEveryLevelUnlessAFileIsInTheWay) {
 
 TEST_F(FileOperations, DeleteTakesATreeOnlyWhenRecursive) {
   EXPECT_FALSE(Delete(Path(L"源"), false));
+  EXPECT_FALSE(Delete(FilePath(L"\\??\\" + Text(L"源")), false));
+  EXPECT_FALSE(Delete(FilePath(L"\\\\?\\" + Text(L"源\\")), false));
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
   EXPECT_TRUE(Delete(Path(L"源\\empty"), false));
   EXPECT_TRUE(Delete(Path(L"源\\한글😀.bin"), false));
@@ -107,13 +109,49 @@ TEST_F(FileOperations, DeleteLeavesALinksTargetAlone) {
   LinkFolder(L"tree\\sub\\link", L"源");
   LinkFolder(L"link", L"源");
   LinkFolder(L"link to empty", L"源\\empty");
-  for (const wchar_t* name : {L"tree", L"link\\", L"link to empty"}) {
-    for (const bool recursive : {false, true}) {
-      const bool deleted = Delete(Path(name), recursive);
-      EXPECT_NE(deleted, Exists(name)) << name;
+  for (const wchar_t* prefix : {L"\\??\\", L""}) {
+    for (const wchar_t* name : {L"tree", L"link\\", L"link to empty"}) {
+      for (const bool recursive : {false, true}) {
+        const bool deleted = Delete(FilePath(prefix + Text(name)), recursive);
+        EXPECT_NE(deleted, Exists(name)) << prefix << name;
+        EXPECT_EQ(ReadTree(L"源"), SampleTree()) << prefix << name;
+      }
     }
   }
-  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(FileOperations, DeleteTakesOnlyTheLinkUnderAnyName) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  for (const std::wstring& link : roots.LinkNames()) {
+    for (const bool recursive : {false, true}) {
+      roots.Fill();
+      ASSERT_TRUE(roots.InPlace());
+      Delete(FilePath(link), recursive);
+      EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(link) << recursive;
+    }
+  }
+}
+
+TEST_F(FileOperations, DeleteTakesReadOnlyFilesAndDeepTrees) {
+  Write(L"locked");
+  ASSERT_TRUE(::SetFileAttributesW(Text(L"locked").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(Delete(Path(L"locked"), false));
+  EXPECT_FALSE(Exists(L"locked"));
+
+  // Deeper than the shell can go: it would end the process.
+  std::wstring deep = L"\\\\?\\" + Text(L"deep");
+  ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+  while (deep.size() < 2 * MAX_PATH) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  ASSERT_TRUE(
+      ScopedKernelHandle(::CreateFileW((deep + L"\\file").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_READONLY, nullptr)));
+  EXPECT_FALSE(CopyDirectory(Path(L"deep"), Path(L"copy"), true));
+  EXPECT_FALSE(Exists(L"copy"));
+  EXPECT_TRUE(Delete(Path(L"deep"), true));
+  EXPECT_FALSE(Exists(L"deep"));
 }
 
 TEST_F(FileOperations, CopyDirectoryMakesTheCopyOrGoesIntoAnExistingFolder) {
@@ -142,17 +180,56 @@ TEST_F(FileOperations, CopyDirectoryWithoutRecursionTakesTheFilesOnly) {
 
 TEST_F(FileOperations, NothingIsCopiedOrMovedOntoOrIntoItself) {
   LinkFolder(L"alias", L"源");
+  std::vector<FilePath> destinations;
   for (const wchar_t* to :
        {L"", L"源\\new", L"源\\誠實", L"源\\empty\\..\\new\\er", L"alias\\new"}) {
+    destinations.push_back(Path(to));
+  }
+  for (const wchar_t* to : {L"源\\new", L"源\\誠實", L"alias\\new\\er"}) {
+    destinations.push_back(FilePath(L"\\??\\" + Text(to)));
+    destinations.push_back(FilePath(L"\\\\?\\" + Text(to)));
+  }
+  for (const FilePath& to : destinations) {
     SCOPED_TRACE(testing::PrintToString(to));
-    EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(to), true));
-    EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), Path(to)));
-    EXPECT_FALSE(Move(Path(L"源"), Path(to)));
+    EXPECT_FALSE(CopyDirectory(Path(L"源"), to, true));
+    EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), to));
+    EXPECT_FALSE(Move(Path(L"源"), to));
   }
   EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), Path(L"源")));
   EXPECT_FALSE(CopyFileW(Path(L"源\\说明.txt"), Path(L"alias\\说明.txt")));
   EXPECT_FALSE(CopyFileW(Path(L"源\\说明.txt"), FilePath(kFullDevice)));
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+// The shell would read "??" as wildcards, and other names in other ways.
+TEST_F(FileOperations, ACopyLandsWhereItsNameSays) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  const std::wstring d = roots.drive();
+  const Tree tree = {{L"a.txt", "new"}, {L"flat.txt", "new"}, {L"sub\\", ""}, {L"sub\\b", "b"}};
+  WriteTree(L"drive\\c\\tree", tree);
+  WriteTree(L"drive\\tree", {{L"a.txt", "old"}});
+  Write(L"drive\\flat.txt", "old");
+  const std::pair<std::wstring, bool> kRows[] = {
+      {L"\\??\\" + d + L"\\c\\dest", true},
+      {L"\\??\\" + d + L"\\c\\dest", false},
+      {L"\\\\?\\" + d + L"\\c\\dest\\", true},
+  };
+  for (const auto& [to, recursive] : kRows) {
+    SCOPED_TRACE(testing::PrintToString(to) + (recursive ? " recursive" : ""));
+    ASSERT_TRUE(roots.InPlace());
+    EXPECT_TRUE(CopyDirectory(FilePath(d + L"\\c\\tree"), FilePath(to), recursive));
+    Tree expected;
+    for (const auto& [name, bytes] : tree) {
+      expected[L"tree\\" + name] = bytes;
+      if (recursive || name.find(L'\\') == name.npos) expected[L"dest\\" + name] = bytes;
+    }
+    expected[L"dest\\"];
+    expected[L"tree\\"];
+    EXPECT_EQ(ReadTree(L"drive\\c"), expected);
+    EXPECT_EQ(ReadTree(L"drive\\tree"), (Tree{{L"a.txt", "old"}}));
+    EXPECT_EQ(Read(L"drive\\flat.txt"), "old");
+    ASSERT_TRUE(Delete(Path(L"drive\\c\\dest"), true));
+  }
 }
 
 TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
@@ -182,9 +259,11 @@ TEST_F(FileOperations, AShellThatDidNothingIsNotBelieved) {
       "SHFileOperationW", +[](SHFILEOPSTRUCTW*) { return answer; });
   for (const int code : {0, int{ERROR_FILE_NOT_FOUND}, kUnspecifiedError}) {
     answer = code;
-    EXPECT_FALSE(Delete(Path(L"源"), true)) << code;
     EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(L"副本"), true)) << code;
   }
+  // Deleting for good takes no word of the shell's.
+  EXPECT_TRUE(Delete(Path(L"源"), true));
+  EXPECT_FALSE(Exists(L"源"));
 }
 
 TEST_F(FileOperations, AnAbortedCopyLeavesTheSource) {

@@ -243,6 +243,14 @@ TEST_F(QXFileTest, AFailedCopyNamesThePathAndLosesNothing) {
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
 }
 
+TEST_F(QXFileTest, NoCopyGoesIntoItselfUnderAnyName) {
+  for (const std::wstring& to : {L"\\??\\" + Text(L"源\\誠實\\copy"),
+                                 L"\\\\?\\" + Text(L"源\\new\\"), L"\\??\\" + Text(L"源")}) {
+    EXPECT_EQ(CopyFault(Text(L"源"), to, false), to);
+    EXPECT_EQ(ReadTree(L"源"), SampleTree());
+  }
+}
+
 TEST_F(QXFileTest, ACopyIntoTheParentNeverOverwritesItsSource) {
   WriteTree(L"p\\n", {{L"n\\z", "inner"}, {L"z", "outer"}});
   EXPECT_EQ(CopyFault(Text(L"p\\n"), Text(L"p"), false), Text(L"p\\n"));
@@ -283,6 +291,18 @@ TEST_F(QXFileTest, RemovalLeavesALinksTargetAlone) {
   }
   EXPECT_FALSE(Exists(L"tree\\file"));
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
+}
+
+TEST_F(QXFileTest, RemovalTakesOnlyTheLinkUnderAnyName) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  for (const std::wstring& link : roots.LinkNames()) {
+    for (const bool recursive : {false, true}) {
+      roots.Fill();
+      ASSERT_TRUE(roots.InPlace());
+      QXFile::RemoveFile(link, recursive);
+      EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(link) << recursive;
+    }
+  }
 }
 
 TEST_F(QXFileTest, RemovalTakesWhatItCanAndThenFails) {

@@ -41,6 +41,22 @@ Tree Contents(const std::string& token) {
   return tree;
 }
 
+// ReadTreeIn() of a root's folder, which would follow the links in "l" for ever.
+Tree ReadRootTree(const fs::path& folder) {
+  Tree tree;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::wstring name = entry.path().filename().native();
+    if (name == L"l") continue;
+    if (!entry.is_directory()) {
+      tree[name] = ReadBytes(entry.path());
+      continue;
+    }
+    tree[name + L'\\'];
+    for (const auto& [inner, bytes] : ReadTreeIn(entry.path())) tree[name + L'\\' + inner] = bytes;
+  }
+  return tree;
+}
+
 bool Holds(const fs::path& file, const std::string& token) {
   try {
     return ReadBytes(file) == token;
@@ -52,7 +68,9 @@ bool Holds(const fs::path& file, const std::string& token) {
 }  // namespace
 
 MappedRoots::MappedRoots(const fs::path& drive_folder, const fs::path& server_folder)
-    : drive_folder_(drive_folder), share_folder_(server_folder / "share") {
+    : drive_folder_(drive_folder),
+      share_folder_(server_folder / "share"),
+      outside_folder_(server_folder / "outside") {
   try {
     fs::create_directories(drive_folder_);
     fs::create_directories(share_folder_);
@@ -111,22 +129,50 @@ std::vector<std::wstring> MappedRoots::RootNames() const {
       L"\\\\?\\" + d + L"\\",
       L"\\\\.\\" + d + L"\\",
       L"\\\\?\\" + d + L"\\sub\\..",
+      L"\\\\?\\" + d,
+      L"\\\\.\\" + d,
+      L"\\\\.\\" + d + L"\\w\\..",
+      L"\\??\\" + d + L"\\",
+      L"\\??\\" + d,
+      L"\\\\?\\GLOBALROOT\\??\\" + d + L"\\",
       L"\\",
-      L"/",
       L"\\..",
       L"\\.\\",
       L"..",
       share_,
       share_ + L"\\",
-      L"//" + server_ + L"/share/sub/..",
+      L"\\\\" + server_ + L"/share/sub/..",
       L"\\\\?\\UNC\\" + server_ + L"\\share\\",
+      L"\\??\\UNC\\" + server_ + L"\\share",
+      L"\\??\\UNC\\" + server_ + L"\\share\\",
       L"\\\\" + server_,
   };
+}
+
+std::vector<std::wstring> MappedRoots::LinkNames() const {
+  std::vector<std::wstring> names;
+  for (const wchar_t* link : {L"\\l\\root", L"\\l\\out"}) {
+    names.push_back(drive_ + link);
+    names.push_back(L"\\??\\" + drive_ + link);
+    names.push_back(L"\\\\?\\" + drive_ + link + L"\\");
+  }
+  return names;
 }
 
 void MappedRoots::Fill() const {
   WriteTreeIn(drive_folder_, Contents(Token(drive_)));
   WriteTreeIn(share_folder_, Contents(Token(share_)));
+  WriteTreeIn(outside_folder_, SampleTree());
+  fs::create_directories(drive_folder_ / "l");
+  for (const auto& [link, target] : {std::pair(drive_folder_ / "l" / "root", drive_folder_),
+                                     std::pair(drive_folder_ / "l" / "out", outside_folder_)}) {
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    const bool is_link =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (!is_link && !MakeLink(target, HostPath(link))) {
+      throw std::runtime_error("cannot link " + link.string());
+    }
+  }
 }
 
 bool MappedRoots::InPlace() const {
@@ -140,8 +186,9 @@ bool MappedRoots::InPlace() const {
 
 bool MappedRoots::Untouched() const {
   try {
-    return ReadTreeIn(drive_folder_) == Contents(Token(drive_)) &&
-           ReadTreeIn(share_folder_) == Contents(Token(share_));
+    return ReadRootTree(drive_folder_) == Contents(Token(drive_)) &&
+           ReadTreeIn(share_folder_) == Contents(Token(share_)) &&
+           ReadTreeIn(outside_folder_) == SampleTree();
   } catch (const fs::filesystem_error&) {
     return false;  // A root's folder is gone.
   }

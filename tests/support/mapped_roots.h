@@ -13,8 +13,9 @@ namespace qxtest {
 
 /// A free drive letter and a new server name of this test's own Wine prefix, which lead to the two
 /// given folders. The drive's folder holds "sub", the current folder while this lives, so that "\"
-/// and ".." name the drive's root too; the server's folder holds the share "share". Throws if it
-/// cannot arrange all of that.
+/// and ".." name the drive's root too, and "l", with a folder link "l\root" to the drive's root and
+/// one "l\out" to the folder "outside" beside the share; the server's folder holds the share
+/// "share". Throws if it cannot arrange all of that.
 class MappedRoots {
  public:
   MappedRoots(const std::filesystem::path& drive_folder,
@@ -31,20 +32,28 @@ class MappedRoots {
   /// Every way in which a caller may name one of the two roots or the server, one a row.
   std::vector<std::wstring> RootNames() const;
 
-  /// Gives both roots again the contents that Untouched() expects.
+  /// Every way in which a caller may name one of the two links, one a row.
+  std::vector<std::wstring> LinkNames() const;
+
+  /// The folder that "l\out" leads to.
+  const std::filesystem::path& outside() const { return outside_folder_; }
+
+  /// Gives both roots and the folder outside again the contents that Untouched() expects, and
+  /// makes the links again where they are gone.
   void Fill() const;
 
   /// True if the drive, the current drive and the share each still lead to this test's folders, as
   /// a text written there is read back through each of those names. Check it before every removal.
   bool InPlace() const;
 
-  /// True if both roots hold exactly what Fill() gave them.
+  /// True if both roots and the folder outside hold exactly what Fill() gave them; the links
+  /// themselves may be gone.
   bool Untouched() const;
 
  private:
   void Release();
 
-  std::filesystem::path drive_folder_, share_folder_;
+  std::filesystem::path drive_folder_, share_folder_, outside_folder_;
   std::string drive_link_, server_link_;  // The host's names of the two links that map them.
   std::wstring drive_, server_, share_;
   std::filesystem::path original_folder_;
