@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "files/entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "files/whole_file.h"
 #include "qxutil/files/qx_file.h"
@@ -61,8 +62,12 @@ void CopyOneFile(const Place& from, const Place& to, bool remove_first) {
 
 // Unlike WalkFolder() this enters links, or the copy would lack what they hold. Hence the check at
 // every level: a link may lead to the destination. `top` is the whole copy's source, which a
-// subfolder must not land on, as p\n\n would in a copy of p\n to p.
-void CopyFolder(const Place& from, const Place& to, const std::wstring& top, bool remove_first) {
+// subfolder must not land on, as p\n\n would in a copy of p\n to p. A link to a folder that the
+// walk is already inside is left out, since its copy would never end.
+void CopyFolder(const Place& from, const Place& to, const std::wstring& top,
+                const detail::WalkPath& walked, bool remove_first) {
+  const std::optional<detail::WalkPath> inside = walked.Enter(from.name);
+  if (!inside) return;
   if (detail::IsSameOrInside(to.name, from.name) || detail::IsSameEntry(to.name, top)) {
     FailAt(to.shown, ERROR_INVALID_PARAMETER);
   }
@@ -71,7 +76,7 @@ void CopyFolder(const Place& from, const Place& to, const std::wstring& top, boo
   if (!detail::MakeFolder(to.name)) FailAt(to.shown);
   for (const detail::FolderEntry& entry : *entries) {
     if (entry.is_folder) {
-      CopyFolder(from.Child(entry.name), to.Child(entry.name), top, remove_first);
+      CopyFolder(from.Child(entry.name), to.Child(entry.name), top, *inside, remove_first);
     } else {
       CopyOneFile(from.Child(entry.name), to.Child(entry.name), remove_first);
     }
@@ -84,7 +89,7 @@ void QXFile::CopyFileW(const std::wstring& from, const std::wstring& to, bool re
   const Place source = PlaceOf(from);
   const Place copy = PlaceOf(to);
   if (detail::IsFolder(source.name)) {
-    CopyFolder(source, copy, /*top=*/source.name, remove_first);
+    CopyFolder(source, copy, /*top=*/source.name, detail::WalkPath(), remove_first);
   } else {
     CopyOneFile(source, copy, remove_first);
   }

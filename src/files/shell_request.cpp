@@ -1,6 +1,10 @@
 #include "files/shell_request.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "files/entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "files/path_text.h"
 #include "files/whole_file.h"
@@ -56,6 +60,32 @@ bool RemoveLinksBelow(const std::wstring& folder) {
   return all_removed;
 }
 
+// What the shell meets when it copies a tree, links followed: the longest path, and whether a link
+// leads back to a folder that it is inside, so that the copy would never end.
+struct Reach {
+  size_t longest = 0;
+  bool circular = false;
+};
+
+void Explore(const std::wstring& folder, const WalkPath& walked, Reach& reach) {
+  reach.longest = std::max(reach.longest, folder.size());
+  const std::optional<WalkPath> inside = walked.Enter(folder);
+  if (!inside) {
+    reach.circular = true;
+    return;
+  }
+  const auto entries = ListFolder(folder);
+  if (!entries) return;
+  for (const FolderEntry& entry : *entries) {
+    if (reach.circular) return;
+    if (entry.is_folder) {
+      Explore(entry.path, *inside, reach);
+    } else {
+      reach.longest = std::max(reach.longest, entry.path.size());
+    }
+  }
+}
+
 bool EntryWasCopied(const std::wstring& source, bool is_folder, const std::wstring& copy) {
   return !IsSameEntry(source, copy) && (is_folder ? IsFolder(copy) : HaveSameBytes(source, copy));
 }
@@ -84,7 +114,7 @@ bool RecycleWithShell(const std::wstring& path) {
 }
 
 bool CopyWithShell(const std::wstring& from, const std::wstring& to) {
-  const std::wstring source = ShellNameOfTree(from);
+  const std::wstring source = ShellName(from);
   const std::wstring destination = ShellName(to);
   if (source.empty() || destination.empty()) return false;
   if (!Exists(from)) return false;
@@ -95,7 +125,10 @@ bool CopyWithShell(const std::wstring& from, const std::wstring& to) {
   }
   const std::wstring copy_name = ShellName(copy);
   if (copy_name.empty()) return false;
-  if (copy_name.size() + LongestPathIn(from) - from.size() >= MAX_PATH) {
+  Reach reach;
+  Explore(from, WalkPath(), reach);
+  if (reach.circular) return Refuse(ERROR_CANT_RESOLVE_FILENAME);
+  if (std::max(source.size(), copy_name.size()) + reach.longest - from.size() >= MAX_PATH) {
     return Refuse(ERROR_FILENAME_EXCED_RANGE);
   }
   return RunRequest(FO_COPY, source, destination, /*flags=*/0) && TreeWasCopied(from, copy);

@@ -321,6 +321,20 @@ TEST_F(FileHelpers, TheFolderJudgedIsTheFolderActedOn) {
   }
 }
 
+// The shell would end the process in it.
+TEST_F(FileHelpers, ATreeTooDeepForTheShellIsNotRecycled) {
+  std::wstring deep = L"\\\\?\\" + Text(L"deep");
+  ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+  while (deep.size() < 2 * MAX_PATH) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  DelAllFolder(Narrow("deep"));
+  EXPECT_NE(::GetFileAttributesW(deep.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(recycled_.empty());
+  EXPECT_EQ(DeleteFolder(Text(L"deep").c_str()), 1);
+}
+
 TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {
   const std::string bytes = "a\0b\r\n"s;
   Write(L"copy", "longer than the original");

@@ -232,6 +232,12 @@ TEST_F(FileOperations, ACopyLandsWhereItsNameSays) {
   }
 }
 
+TEST_F(FileOperations, CopyDirectoryRefusesATreeWithALinkToAFolderItIsInside) {
+  LinkFolder(L"源\\誠實\\up", L"源");
+  EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(L"copy"), true));
+  EXPECT_FALSE(Exists(L"copy"));
+}
+
 TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
   EXPECT_TRUE(Move(Path(L"源"), Path(L"한")));
   Write(L"into\\kept");

@@ -251,6 +251,13 @@ TEST_F(QXFileTest, NoCopyGoesIntoItselfUnderAnyName) {
   }
 }
 
+TEST_F(QXFileTest, ACopyLeavesOutALinkToAFolderItIsInside) {
+  LinkFolder(L"源\\誠實\\up", L"源");
+  LinkFolder(L"源\\誠實\\again", L"源\\誠實");
+  QXFile::CopyFileW(Text(L"源"), Text(L"copy"), false);
+  EXPECT_EQ(ReadTree(L"copy"), SampleTree());
+}
+
 TEST_F(QXFileTest, ACopyIntoTheParentNeverOverwritesItsSource) {
   WriteTree(L"p\\n", {{L"n\\z", "inner"}, {L"z", "outer"}});
   EXPECT_EQ(CopyFault(Text(L"p\\n"), Text(L"p"), false), Text(L"p\\n"));

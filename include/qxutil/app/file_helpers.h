@@ -59,7 +59,11 @@ QX_API void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& 
 // Deleting
 //
 // A narrow path is in code page 936. The empty path deletes nothing, and neither does a root under
-// any of its names: "C:\", "C:", "\", "C:\sub\..", "\\?\C:\", "\\server\share" and the like.
+// any of its names: "C:\", "C:", "\", "C:\sub\..", "\\?\C:\", "\??\C:", "\\server\share",
+// a folder that is a root elsewhere and the like, nor a device name ("\\?\GLOBALROOT\..."). A
+// name is read as the system reads it: "dir " and "dir." are "dir". A folder link given as the
+// folder to empty is followed, and what it leads to is judged and emptied; given to DelAllFolder()
+// or DeleteFolder(), only the link goes.
 
 /// Deletes every file below `folder` for good, and keeps the folders and folder links. It stops at
 /// the first file that cannot be deleted, logs that and returns 0. Also 0 if `folder`, or a folder
@@ -70,7 +74,8 @@ QX_API int CleanFileInPath(const wchar_t* folder);
 QX_API void CleanDirPathAll(std::string folder);
 
 /// Moves a file or a whole tree to the recycle bin, or deletes it where there is none. It takes no
-/// wildcards.
+/// wildcards. A tree with a path of MAX_PATH characters or more is left whole, since the shell
+/// cannot take it; CleanDirPathAll() leaves such folders too.
 QX_API void DelAllFolder(std::string path);
 
 /// Deletes a tree for good, as far as it can: read-only and open files stay, with their folders.

@@ -139,10 +139,14 @@ struct QX_API ScopedFILEClose {
 QX_API bool CreateDirectoryW(const FilePath& path);
 
 /// Deletes for good, read-only files included. True if nothing is left at `path`, so also if
-/// nothing was there. The empty path and a root are refused.
+/// nothing was there. The empty path, a bare drive such as "C:", a root under any name ("\\?\C:",
+/// "\??\C:\", "\\.\C:", "\??\UNC\server\share", a folder that is a root elsewhere) and device
+/// names such as "\\?\GLOBALROOT\..." are refused before anything is touched. A name is read as
+/// the system reads it: "dir " and "dir." are "dir".
 ///
 /// Unless `recursive`, a folder must be empty. Wildcards in the last component match files, and
-/// folders too if `recursive`. A junction or folder link is removed, never what it points to.
+/// folders too if `recursive`. A junction or folder link is removed, never what it points to. A
+/// tree of any depth is deleted without the shell.
 QX_API bool Delete(const FilePath& path, bool recursive);
 
 /// Has the system delete a file or empty folder when it next starts. Needs an administrator.
@@ -164,8 +168,10 @@ QX_API bool CopyFileW(const FilePath& from, const FilePath& to);
 /// and found equal; what was copied before a failure stays.
 ///
 /// If `recursive`, the copy is `to` itself, or goes into `to` if that is an existing folder. It is
-/// refused if it would be the source, lie inside it or hold it. Otherwise only the files directly
-/// in `from` are copied, into `to`, which is made if it is missing.
+/// refused if it would be the source, lie inside it or hold it, under whatever names, if a folder
+/// link in the tree leads back to a folder that holds it, and if a path of the copy, links
+/// followed, would be MAX_PATH characters or more. Otherwise only the files directly in `from` are
+/// copied, into `to`, which is made if it is missing.
 QX_API bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive);
 
 /// A recursive CopyDirectory() and, only if that succeeds, a recursive Delete() of `from`.

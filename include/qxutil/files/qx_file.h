@@ -132,8 +132,9 @@ class QX_API QXFile {
   /// `remove_first`; the read-only mark is copied.
   ///
   /// Throws QXFileException, naming the path at fault, at the first failure; what was copied stays.
-  /// A `to` that is `from` or lies inside it is refused before anything changes, and it is a
-  /// failure if a subfolder's copy would be `from` itself.
+  /// A `to` that is `from` or lies inside it, under whatever names, is refused before anything
+  /// changes, and it is a failure if a subfolder's copy would be `from` itself. A link to a folder
+  /// that the copy is already inside is left out, since its copy would never end.
   static void CopyFileW(const std::string& from, const std::string& to, bool remove_first);
   static void CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first);
 
@@ -142,7 +143,8 @@ class QX_API QXFile {
   /// stay. A junction or folder link is removed, never what it points to.
   ///
   /// A root is refused with -1 before anything is removed, under any of its names: "C:\", "C:",
-  /// "C:\..", "\" (the current drive's), "\\?\C:\", "\\server\share" and the like.
+  /// "C:\..", "\" (the current drive's), "\\?\C:\", "\??\C:", "\\server\share", a folder
+  /// that is a root elsewhere and the like; so are device names such as "\\?\GLOBALROOT\...".
   static int RemoveFile(const std::string& path, bool recursive = false);
   static int RemoveFile(const std::wstring& path, bool recursive = false);
 
