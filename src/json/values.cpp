@@ -116,8 +116,10 @@ struct alignas(std::max_align_t) StringHeader {
   StringBlock* block;
 };
 
+// The bytes of a block, its header included. A value keeps the whole block it lies in for as long
+// as it lives, after its tree too, so blocks grow only as far as a value may hold beyond itself.
 constexpr size_t kFirstStringBlock = 1 << 10;
-constexpr size_t kLargestStringBlock = 1 << 16;
+constexpr size_t kLargestStringBlock = 1 << 12;
 // The values follow the block's header.
 constexpr size_t kRoomOffset = sizeof(StringHeader);
 static_assert(sizeof(StringBlock) <= kRoomOffset);
@@ -220,7 +222,9 @@ void* detail::StringArena::Allocate(size_t size) {
   if (needed > kLargestStringBlock / 4) return StringValue::operator new(size);
   if (!block_ || size_ - used_ < needed) {
     Leave();
-    size_ = std::max(std::clamp(2 * size_, kFirstStringBlock, kLargestStringBlock), needed);
+    const size_t block_size =
+        std::clamp(2 * (kRoomOffset + size_), kFirstStringBlock, kLargestStringBlock);
+    size_ = std::max(block_size - kRoomOffset, needed);
     // Every value that the block can hold is counted at once, which spares an atomic operation a
     // value; the arena takes back what it did not hand out when it leaves the block.
     spare_users_ = size_ / sizeof(StringHeader);

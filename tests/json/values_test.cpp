@@ -1,7 +1,10 @@
 #include "qxutil/json/values.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -38,6 +41,23 @@ std::unique_ptr<ListValue> DistinctValues() {
       {"a.b": 1}, {"a": {"b": 1}}])");
   for (const char* bytes : {"", "1", "2", "12"}) values->Append(NewBinary(bytes));
   return values;
+}
+
+// The bytes that the process's heaps have handed out and not taken back, whoever asked for them.
+size_t HeapBytesInUse() {
+  std::vector<HANDLE> heaps(::GetProcessHeaps(0, nullptr));
+  heaps.resize(::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  size_t total = 0;
+  for (const HANDLE heap : heaps) {
+    EXPECT_TRUE(::HeapLock(heap));
+    PROCESS_HEAP_ENTRY entry = {};
+    while (::HeapWalk(heap, &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+    }
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    ::HeapUnlock(heap);
+  }
+  return total;
 }
 
 TEST(Value, EqualsOnlyItsOwnCopy) {
@@ -313,6 +333,64 @@ TEST(List, ReadStringsOfAnyLengthOutliveTheListAndEachOther) {
       delete taken[i];
     }
   }).join();
+}
+
+TEST(StringValue, OneKeptFromATreeHoldsLittleMoreThanItself) {
+  constexpr int kReads = 200;
+  // What a kept value may hold beyond its text, its object and the header ahead of it.
+  constexpr size_t kMostBeyondItself = 4 << 10;
+  constexpr size_t kHeaderAndAlignment = 2 * alignof(std::max_align_t);
+  using Take = std::function<Value*(Value&)>;
+  const auto texts = [](size_t count, size_t length, bool keyed) {
+    std::string json;
+    for (size_t i = 0; i < count; ++i) {
+      json += json.empty() ? (keyed ? '{' : '[') : ',';
+      if (keyed) json += "\"" + std::to_string(i) + "\":";
+      json += '"' + std::string(length, static_cast<char>('a' + i % 26)) + '"';
+    }
+    return json + (keyed ? '}' : ']');
+  };
+  const auto from_list = [](size_t index) -> Take {
+    return [index](Value& root) {
+      Value* taken = nullptr;
+      EXPECT_TRUE(static_cast<ListValue&>(root).Remove(index, &taken));
+      return taken;
+    };
+  };
+  const auto from_dictionary = [](const std::string& key) -> Take {
+    return [key](Value& root) {
+      Value* taken = nullptr;
+      EXPECT_TRUE(static_cast<DictionaryValue&>(root).Remove(key, &taken));
+      return taken;
+    };
+  };
+  const struct {
+    const char* shape;
+    size_t length;
+    std::string json;
+    Take take;
+  } kCases[] = {
+      {"the last of many short", 20, texts(4000, 20, false), from_list(3999)},
+      {"one amid many short", 20, texts(4000, 20, false), from_list(2000)},
+      {"one amid many keyed", 20, texts(4000, 20, true), from_dictionary("2000")},
+      {"one amid long", 900, texts(300, 900, false), from_list(150)},
+      {"one amid longer", 5000, texts(40, 5000, false), from_list(20)},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.shape);
+    std::vector<OwnedValue> kept;
+    kept.reserve(kReads);
+    // Whatever a first read sets up for good is not the kept value's.
+    delete row.take(*Tree(row.json));
+    const size_t before = HeapBytesInUse();
+    for (int read = 0; read < kReads; ++read) kept.emplace_back(row.take(*Tree(row.json)));
+    const size_t held = (HeapBytesInUse() - before) / kReads;
+    EXPECT_LE(held, kMostBeyondItself + sizeof(qx::StringValue) + row.length + kHeaderAndAlignment);
+
+    std::string text;
+    EXPECT_TRUE(kept.back()->GetAsString(&text));
+    EXPECT_EQ(text.size(), row.length);
+  }
 }
 
 TEST(Containers, StoringTheValueThatIsAlreadyThereKeepsIt) {
