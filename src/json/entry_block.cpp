@@ -1,9 +1,11 @@
 // The memory of a dictionary's entries, and dictionaries made with all their entries at once.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -13,12 +15,13 @@
 
 namespace qx::detail {
 
+// Small, since every dictionary that a reader makes has one.
 struct EntryBlock {
-  explicit EntryBlock(size_t room_size) : room_size(room_size) {}
+  explicit EntryBlock(uint32_t room_size) : room_size(room_size) {}
 
-  std::atomic<size_t> shares{1};
-  size_t used = 0;
-  const size_t room_size;
+  std::atomic<uint32_t> shares{1};
+  uint32_t used = 0;
+  const uint32_t room_size;
 };
 
 namespace {
@@ -32,8 +35,12 @@ constexpr size_t kEntryFootprint = sizeof(std::pair<const std::string, Value*>) 
 
 std::byte* RoomOf(EntryBlock* block) { return reinterpret_cast<std::byte*>(block) + kRoomOffset; }
 
+// The entries beyond it come from the heap.
+constexpr size_t kMostEntriesInBlock = std::numeric_limits<uint32_t>::max() / kEntryFootprint;
+
 EntryBlock* NewBlock(size_t entries) {
-  const size_t room_size = entries * kEntryFootprint;
+  const auto room_size =
+      static_cast<uint32_t>(std::min(entries, kMostEntriesInBlock) * kEntryFootprint);
   return ::new (::operator new(kRoomOffset + room_size)) EntryBlock(room_size);
 }
 
@@ -54,7 +61,7 @@ void* AllocateEntry(EntryBlock* block, size_t size, size_t alignment) {
   if (block) {
     const size_t start = (block->used + alignment - 1) / alignment * alignment;
     if (start + size <= block->room_size) {
-      block->used = start + size;
+      block->used = static_cast<uint32_t>(start + size);
       return RoomOf(block) + start;
     }
   }
