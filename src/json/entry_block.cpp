@@ -80,12 +80,22 @@ void FreeEntry(EntryBlock* block, void* entry) noexcept {
 
 void DictionaryBuilder::Fill(std::span<BuiltEntry> entries, DictionaryValue& dictionary) {
   DCHECK(dictionary.empty());
-  DictionaryValue::Storage storage(
-      std::less<>(), DictionaryValue::Storage::allocator_type(NewBlock(entries.size())));
+  using Storage = DictionaryValue::Storage;
+  const auto storage_for = [](size_t entries) {
+    return Storage(std::less<>(), Storage::allocator_type(NewBlock(entries)));
+  };
+  Storage storage = storage_for(entries.size());
   for (auto& [key, value] : entries) {
     const auto [entry, is_new] = storage.try_emplace(std::move(key), value.get());
     if (!is_new) delete std::exchange(entry->second, value.get());
     value.release();
+  }
+  if (storage.size() < entries.size()) {
+    // The block lives as long as the dictionary, so repeated keys would keep room for every
+    // repetition: anyone who sends a text could multiply the memory it takes.
+    Storage kept = storage_for(storage.size());
+    for (const auto& [key, value] : storage) kept.emplace_hint(kept.end(), key, value);
+    storage.swap(kept);
   }
   dictionary.dictionary_.swap(storage);
 }

@@ -393,6 +393,17 @@ TEST(StringValue, OneKeptFromATreeHoldsLittleMoreThanItself) {
   }
 }
 
+TEST(Dictionary, ReadWithOneKeyRepeatedHoldsOneEntry) {
+  std::string json = "{";
+  for (int i = 0; i < 200'000; ++i) json += R"("a":1,)";
+  json.back() = '}';
+  delete qx::JSONReader::Read(R"({"a":1})");
+  const size_t before = HeapBytesInUse();
+  const auto dictionary = Tree<DictionaryValue>(json);
+  EXPECT_LT(HeapBytesInUse() - before, 1024u);
+  EXPECT_EQ(Text(*dictionary), R"({"a":1})");
+}
+
 TEST(Containers, StoringTheValueThatIsAlreadyThereKeepsIt) {
   qxtest::LogCapture log;
   int alive = 0;
