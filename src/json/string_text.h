@@ -37,13 +37,20 @@ class StringArena {
 
 struct StringValueText {
   /// A new value with `text` in the same block of memory: one allocation, where a separate text
-  /// would take two, or a share of `arena`'s. The caller owns it, and frees it with `delete`.
+  /// would take two, or a share of `arena`'s. The caller owns it, and frees it with `delete`. Text
+  /// that is not UTF-8 fails a DCHECK, as in the narrow constructor.
   static StringValue* Create(std::string_view text);
   static StringValue* Create(std::string_view text, StringArena& arena);
+
+  /// The same with the UTF-8 of `text`, checked no more than by the wide constructor.
+  static StringValue* CreateFromWide(const string16& text);
 
   /// The text without a copy, if `value` is a StringValue itself. A client's own kind of string
   /// may override the getters, so it is read through them.
   static std::optional<std::string_view> Of(const Value& value);
+
+ private:
+  static StringValue* CreateUnchecked(std::string_view text);
 };
 
 }  // namespace qx::detail

@@ -32,7 +32,7 @@ StringValue* Value::CreateStringValue(const std::string& text) {
   return detail::StringValueText::Create(text);
 }
 StringValue* Value::CreateStringValue(const string16& text) {
-  return detail::StringValueText::Create(UTF16ToUTF8(text));
+  return detail::StringValueText::CreateFromWide(text);
 }
 
 bool Value::Equals(const Value* a, const Value* b) { return a && b ? a->Equals(b) : a == b; }
@@ -136,6 +136,10 @@ void Release(StringBlock* block, size_t users) {
   ::operator delete(block);
 }
 
+void CheckUTF8(std::string_view text) {
+  DCHECK_AS(IsStringUTF8(std::string(text)), "IsStringUTF8(in_value)");
+}
+
 // The size, then the text.
 const size_t* BlockOf(std::string_view text) {
   constexpr size_t kUnit = sizeof(size_t);
@@ -149,15 +153,16 @@ const size_t* BlockOf(std::string_view text) {
 
 StringValue::StringValue(std::string in_value)
     : Value(TYPE_STRING), text_follows_(false), block_(BlockOf(in_value)) {
-  DCHECK_AS(IsStringUTF8(in_value), "IsStringUTF8(in_value)");
+  CheckUTF8(in_value);
 }
 
-StringValue::StringValue(const string16& text) : StringValue(UTF16ToUTF8(text)) {}
+// Wide text may hold noncharacters, which the conversion keeps and the UTF-8 test refuses.
+StringValue::StringValue(const string16& text)
+    : Value(TYPE_STRING), text_follows_(false), block_(BlockOf(UTF16ToUTF8(text))) {}
 
 StringValue::StringValue(TextFollows, std::string_view text)
     : Value(TYPE_STRING), text_follows_(true), size_(text.size()) {
   text.copy(reinterpret_cast<char*>(this + 1), text.size());
-  DCHECK_AS(IsStringUTF8(std::string(text)), "IsStringUTF8(in_value)");
 }
 
 StringValue::~StringValue() {
@@ -202,13 +207,23 @@ bool StringValue::Equals(const Value* other) const {
 }
 
 StringValue* detail::StringValueText::Create(std::string_view text) {
-  // The memory is freed by StringValue's own operator delete, which does not take the size.
-  void* const memory = StringValue::operator new(sizeof(StringValue) + text.size());
-  return ::new (memory) StringValue(StringValue::TextFollows(), text);
+  CheckUTF8(text);
+  return CreateUnchecked(text);
 }
 
 StringValue* detail::StringValueText::Create(std::string_view text, StringArena& arena) {
+  CheckUTF8(text);
   void* const memory = arena.Allocate(sizeof(StringValue) + text.size());
+  return ::new (memory) StringValue(StringValue::TextFollows(), text);
+}
+
+StringValue* detail::StringValueText::CreateFromWide(const string16& text) {
+  return CreateUnchecked(UTF16ToUTF8(text));
+}
+
+StringValue* detail::StringValueText::CreateUnchecked(std::string_view text) {
+  // The memory is freed by StringValue's own operator delete, which does not take the size.
+  void* const memory = StringValue::operator new(sizeof(StringValue) + text.size());
   return ::new (memory) StringValue(StringValue::TextFollows(), text);
 }
 

@@ -404,6 +404,38 @@ TEST(Dictionary, ReadWithOneKeyRepeatedHoldsOneEntry) {
   EXPECT_EQ(Text(*dictionary), R"({"a":1})");
 }
 
+TEST(StringValue, WideTextIsStoredAsItsUTF8WithoutACheck) {
+  const struct {
+    std::wstring wide;
+    std::string utf8;
+  } kCases[] = {
+      {L"a\uFFFEb", "a\xEF\xBF\xBE"s + 'b'},
+      {L"\uFDD0", "\xEF\xB7\x90"},
+  };
+  qxtest::LogCapture log;
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.utf8);
+    const qx::StringValue constructed(row.wide);
+    const OwnedValue created(Value::CreateStringValue(row.wide));
+    DictionaryValue dictionary;
+    dictionary.SetString("a.b", row.wide);
+    dictionary.SetStringWithoutPathExpansion("c.d", row.wide);
+    ListValue list;
+    list.AppendString(row.wide);
+    list.AppendStrings(std::vector{row.wide});
+    EXPECT_EQ(log.TakeMessages(), "");
+
+    std::string text;
+    for (const Value* value : {&constructed, static_cast<const qx::StringValue*>(created.get())}) {
+      EXPECT_TRUE(value->GetAsString(&text));
+      EXPECT_EQ(text, row.utf8);
+    }
+    EXPECT_TRUE(dictionary.GetString("a.b", &text) && text == row.utf8);
+    EXPECT_TRUE(dictionary.GetStringWithoutPathExpansion("c.d", &text) && text == row.utf8);
+    for (const size_t index : {0, 1}) EXPECT_TRUE(list.GetString(index, &text) && text == row.utf8);
+  }
+}
+
 TEST(Containers, StoringTheValueThatIsAlreadyThereKeepsIt) {
   qxtest::LogCapture log;
   int alive = 0;
