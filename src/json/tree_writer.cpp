@@ -91,11 +91,15 @@ class SizeGuess {
           Add(*element, depth);
         }
         break;
-      case Value::TYPE_STRING: {
-        const std::string_view text = TextOf(value, scratch_);
-        size_ += kQuotes + text.size() + CountNonAscii(text);
+      case Value::TYPE_STRING:
+        // A client's own kind of string is read once, when it is written: its getters may be slow
+        // or fail, and a failure is reported once.
+        if (const auto text = StringValueText::Of(value)) {
+          size_ += kQuotes + text->size() + CountNonAscii(*text);
+        } else {
+          size_ += kQuotes + kScalarSize;
+        }
         break;
-      }
       default:
         size_ += kScalarSize;
     }
@@ -107,7 +111,6 @@ class SizeGuess {
 
   const bool is_pretty_;
   size_t size_ = 0;
-  std::string scratch_;
 };
 
 // The text is written through a cursor into the string, which is sized ahead of each piece:

@@ -113,6 +113,26 @@ TEST(JSONWriter, ReadsStringsThroughTheirGetters) {
   EXPECT_TRUE(OwnedValue(qx::Value::CreateStringValue("<shown>"))->Equals(&redirected));
 }
 
+// A client's own kind of string with wide text only, so that the narrow getter fails.
+class WideOnly : public qx::Value {
+ public:
+  WideOnly() : Value(TYPE_STRING) {}
+  bool GetAsString(qx::string16* out) const override {
+    if (out) *out = L"wide";
+    return true;
+  }
+};
+
+TEST(JSONWriter, ReportsAFailingGetterOnceAndWritesNoText) {
+  qx::ListValue list;
+  list.Append(new WideOnly);
+  qxtest::LogCapture log;
+  for (const int options : {0, int{kPrettyPrint}}) {
+    EXPECT_EQ(Text(list, options), Text(*Tree(R"([""])"), options));
+    EXPECT_EQ(log.TakeMessages(), "Check failed: result. ");
+  }
+}
+
 TEST(JSONWriter, LeavesBinaryValuesOutWithTheirKeysAndCommas) {
   const auto root = Tree<qx::DictionaryValue>(R"({"b": [1, 2], "d": {}})");
   qx::ListValue* list = nullptr;
