@@ -123,14 +123,16 @@ struct StringValueText;
 /// Text, held as UTF-8 and readable in either width. It may contain NULs.
 class QX_API StringValue : public Value {
  public:
-  /// Text that is not UTF-8 fails a DCHECK, and is stored as it is.
+  /// Narrow text that is not UTF-8 fails a DCHECK, and is stored as it is. Wide text is stored as
+  /// its UTF-8, noncharacters included, without a check.
   explicit StringValue(std::string in_value);
   explicit StringValue(const string16& text);
   ~StringValue() override;
 
   /// The values that the library makes itself (CreateStringValue, DeepCopy, the readers) keep
   /// their text in the same memory as themselves, and the values of one read share blocks of it,
-  /// each freed when the last value in it is deleted. So `new` and `delete`, on any thread, are
+  /// each freed when the last value in it is deleted; a value kept after its tree holds at most
+  /// 4 KiB beyond its own text. So `new` and `delete`, on any thread, are
   /// all that any string value needs, whoever made it.
   static void* operator new(size_t size);
   static void operator delete(void* value);
