@@ -1,5 +1,7 @@
 #include "base/window_class.h"
 
+#include <ntsecapi.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -57,25 +59,39 @@ ClassRegistry& Registry() {
   return registry;
 }
 
-// The windows that DestroyWindowFromAnyThread() has asked their own threads to destroy. Being
-// listed here, in this process's memory, is what makes a request genuine.
+// The windows that DestroyWindowFromAnyThread() has asked their own threads to destroy, each with a
+// number drawn for the request. Only a message that names a listed window with its number is this
+// process's own request: a stranger can neither guess the number nor cancel the request.
 class DestroyRequests {
  public:
-  void Add(HWND window) {
+  LPARAM Add(HWND window) {
+    Request request = {window, 0};
+    // Were the draw to fail, the request would still be obeyed, only under a number that is easy
+    // to guess.
+    ::RtlGenRandom(&request.token, sizeof(request.token));
     const AutoLock hold(lock_);
-    // Windows that ended with their threads never saw the request.
-    std::erase_if(windows_, [](HWND listed) { return !::IsWindow(listed); });
-    windows_.push_back(window);
+    // A window destroyed otherwise never took its request, which must not pass to a later window
+    // that gets the same handle.
+    std::erase_if(requests_, [](const Request& listed) { return !::IsWindow(listed.window); });
+    requests_.push_back(request);
+    return request.token;
   }
 
-  bool Take(HWND window) {
+  bool Take(HWND window, LPARAM token) {
     const AutoLock hold(lock_);
-    return std::erase(windows_, window) > 0;
+    return std::erase(requests_, Request{window, token}) > 0;
   }
 
  private:
+  struct Request {
+    HWND window;
+    LPARAM token;
+
+    bool operator==(const Request&) const = default;
+  };
+
   Lock lock_;
-  std::vector<HWND> windows_;
+  std::vector<Request> requests_;
 };
 
 DestroyRequests& Requests() {
@@ -116,20 +132,17 @@ void DestroyWindowFromAnyThread(HWND window) {
     ::DestroyWindow(window);
     return;
   }
-  Requests().Add(window);
-  if (!::PostMessageW(window, DestroyRequestMessage(), 0, 0)) Requests().Take(window);
+  const LPARAM token = Requests().Add(window);
+  // Sent, since a stranger can fill the queue of posted messages. Nothing waits for the answer.
+  const bool asked = ::SendNotifyMessageW(window, DestroyRequestMessage(), 0, token);
+  if (!asked) Requests().Take(window, token);
 }
 
-bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam) {
+bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (IsRequestToClose(message, wparam)) return true;
-  if (message == WM_NCDESTROY) {
-    // The handle may be given to another window, which no old request may end.
-    Requests().Take(window);
-    return false;
-  }
   const UINT request = DestroyRequestMessage();
   if (request == 0 || message != request) return false;
-  if (Requests().Take(window)) ::DestroyWindow(window);
+  if (Requests().Take(window, lparam)) ::DestroyWindow(window);
   return true;
 }
 

@@ -39,8 +39,8 @@ void DestroyWindowFromAnyThread(HWND window);
 /// took the message, which the procedure then answers with 0: a request to close the window from
 /// anywhere, which is dropped, or this process's own request from DestroyWindowFromAnyThread(),
 /// which destroys it. The message that carries that request can be sent by anyone; only the
-/// request that this process recorded for the window is obeyed.
-bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam);
+/// request that this process recorded for the window, with the number drawn for it, is obeyed.
+bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 /// Whether Windows takes the two for the same class name, which it does regardless of case.
 bool IsSameClassName(const wchar_t* a, const wchar_t* b);
