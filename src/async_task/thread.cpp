@@ -1,5 +1,6 @@
 #include "qxutil/async_task/thread.h"
 
+#include "qxutil/base/logging.h"
 #include "threading/system_thread.h"
 
 namespace async_task {
@@ -42,6 +43,9 @@ bool Thread::StartWithOptions(const Options& options) {
 
 void Thread::Stop() {
   if (!started_) return;
+  // A thread that waits for itself to end waits for ever.
+  DCHECK_OP_AS(thread_id(), !=, ::GetCurrentThreadId(),
+               "thread_id_ != PlatformThread::CurrentId()");
   StopSoon();
   // The thread's last tasks may still ask for its handle.
   WaitOrTerminate(thread_);

@@ -109,6 +109,23 @@ TEST_F(OlderThread, PlainThreadIsJoinedOrElseTerminated) {
   }
 }
 
+// It would wait for itself to end. Here the wait fails, so that the case can end.
+TEST_F(OlderThread, StopFromItsOwnThreadIsReported) {
+  Thread thread("self-stopping");
+  ASSERT_TRUE(thread.Start());
+  const qx::ScopedKernelHandle copy(::OpenThread(SYNCHRONIZE, FALSE, thread.thread_id()));
+  thread.message_loop()->PostTask(NewTask([&] {
+    const ImportHook wait(
+        "WaitForSingleObject", +[]() -> DWORD { return WAIT_FAILED; });
+    const ImportHook end(
+        "TerminateThread", +[]() -> BOOL { return TRUE; });
+    thread.Stop();
+  }));
+  EXPECT_EQ(::WaitForSingleObject(copy.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_TRUE(
+      log_.TakeMessages().starts_with("Check failed: thread_id_ != PlatformThread::CurrentId() ("));
+}
+
 TEST_F(OlderThread, RestartsWhileOthersPostNeitherHangNorLeak) {
   const auto bound = std::make_shared<int>();
   std::atomic<int> accepted = 0;

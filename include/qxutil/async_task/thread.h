@@ -50,7 +50,8 @@ class QX_API Thread : public ThreadDelegate {
   bool StartWithOptions(const Options& options);
 
   /// StopSoon(), then waits for the thread to end, after which it may be started again. It does
-  /// nothing if the thread is not started.
+  /// nothing if the thread is not started. Called on the thread itself, it is reported (DCHECK),
+  /// and waits for ever.
   void Stop();
 
   /// Has the loop quit when it is next idle, even if it refuses posts.
