@@ -181,7 +181,7 @@ bool MessageLoop::DoDelayedWork(Time* next_delayed_work_time) {
   // The wall clock can step back, so no earlier reading will do.
   Time now;
   return queues_->DoDelayedWork(
-      nestable_tasks_allowed_, now, next_delayed_work_time,
+      *pump_, nestable_tasks_allowed_, now, next_delayed_work_time,
       [this](const PendingTask& pending) { return DeferOrRunPendingTask(pending); });
 }
 

@@ -53,7 +53,7 @@ class MessagePumpForUI::Cycle final : public detail::OlderWindowPumpCycle {
  public:
   explicit Cycle(MessagePumpForUI& owner)
       : WindowPumpCycle(owner, &owner, owner.thread_switch_->GetHwnd(),
-                        CThreadSwitch::kSwitchMessage, kMessageFilterCode),
+                        CThreadSwitch::kSwitchMessage, detail::kWorkMessage, kMessageFilterCode),
         owner_(owner) {}
 
  private:

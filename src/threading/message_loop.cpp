@@ -228,7 +228,7 @@ bool MessageLoop::DoWork() {
 
 bool MessageLoop::DoDelayedWork(TimeTicks* next_delayed_work_time) {
   return queues_->DoDelayedWork(
-      nestable_tasks_allowed_, cached_now_, next_delayed_work_time,
+      *pump_, nestable_tasks_allowed_, cached_now_, next_delayed_work_time,
       [this](QueuedTask&& pending) { return DeferOrRunPendingTask(std::move(pending)); });
 }
 

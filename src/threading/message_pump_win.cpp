@@ -44,7 +44,7 @@ class MessagePumpForUI::Cycle final : public detail::WindowPumpCycle<PumpState> 
  public:
   explicit Cycle(MessagePumpForUI& owner)
       : WindowPumpCycle(owner, &owner, owner.message_window_, detail::kWorkMessage,
-                        kMessageFilterCode),
+                        /*wake_up_lparam=*/0, kMessageFilterCode),
         owner_(owner) {}
 
  private:

@@ -132,8 +132,11 @@ class TaskQueues {
 
   /// Hands the earliest delayed task to `defer_or_run` if it is due, and reports in `next` when the
   /// one after it is. `now` is an earlier reading of the clock, renewed only if it is too early.
-  template <class DeferOrRun>
-  bool DoDelayedWork(bool tasks_allowed, TimePoint& now, TimePoint* next, DeferOrRun defer_or_run) {
+  /// The pump hears of the next one before the task runs, which may run a modal loop that only the
+  /// pump's timer can bring the next one into.
+  template <class Pump, class DeferOrRun>
+  bool DoDelayedWork(Pump& pump, bool tasks_allowed, TimePoint& now, TimePoint* next,
+                     DeferOrRun defer_or_run) {
     if (!tasks_allowed || timed_queue.empty()) {
       delayed_work_hidden_ = !timed_queue.empty();
       *next = now = TimePoint();
@@ -146,7 +149,10 @@ class TaskQueues {
       return false;
     }
     Pending pending = timed_queue.Pop();
-    if (!timed_queue.empty()) *next = timed_queue.top().run_time;
+    if (!timed_queue.empty()) {
+      *next = timed_queue.top().run_time;
+      pump.ScheduleDelayedWork(*next);
+    }
     return defer_or_run(std::move(pending));
   }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "qxutil/base/lazy_instance.h"
 #include "qxutil/base/lock.h"
+#include "qxutil/base/logging.h"
 #include "qxutil/base/windows.h"
 #include "threading/pump_cycles.h"
 
@@ -14,21 +16,33 @@ namespace qx::detail {
 /// Says that tasks are waiting: the newer pump's message, and the code in the older pump's.
 inline constexpr UINT kWorkMessage = WM_USER + 1;
 
+/// What a UI pump reports, once, when it finds that its window has gone.
+inline constexpr char kLostWindowReport[] =
+    "The message pump's window is gone: from now on its tasks run only in the pump's own loop";
+
 /// The workings of a UI pump, in either runtime. `State` is its WindowsPumpState.
 ///
 /// The pump's address is its timer's id and the wParam of its wake-ups. Since any process can post
 /// to a window, that number is never followed, only looked up among the living pumps.
+///
+/// The window's procedure ignores every request to close it, but the thread's own code may still
+/// destroy it. The pump then wakes its thread with thread messages, which only its own loop sees:
+/// tasks and delayed tasks no longer run inside other message loops, and the pump says so once.
 template <class State>
 class WindowPumpCycle {
  public:
-  /// Binds a pump to a window of the calling thread, which may be null. `wake_up_message` is what
-  /// PostWakeUp() posts. Any thread may destroy the object, and must do so before the window.
+  using TimePoint = decltype(State::next_delayed_time_);
+
+  /// Binds a pump to a window of the calling thread, which may be null. PostWakeUp() posts
+  /// `wake_up_message` with `wake_up_lparam`. Any thread may destroy the object, and must do so
+  /// before the window.
   WindowPumpCycle(State& state, const void* pump, HWND window, UINT wake_up_message,
-                  int filter_code)
+                  LPARAM wake_up_lparam, int filter_code)
       : pump_(state),
         id_(reinterpret_cast<UINT_PTR>(pump)),
         window_(window),
         wake_up_message_(wake_up_message),
+        wake_up_lparam_(wake_up_lparam),
         filter_code_(filter_code) {
     Living& living = living_.Get();
     const AutoLock hold(living.lock);
@@ -72,16 +86,24 @@ class WindowPumpCycle {
 
   void ScheduleWork() {
     // To PostMessageW(), no window means the calling thread.
-    WakeOnce(pump_.work_posted_, [this] { return window_ && PostWakeUp(); });
+    WakeOnce(pump_.work_posted_, [this] {
+      if (!window_) return false;
+      if (!window_lost_ && PostWakeUp()) return true;
+      return WindowIsGone() &&
+             ::PostThreadMessageW(thread_, wake_up_message_, id_, wake_up_lparam_);
+    });
   }
 
-  /// The pump's own wait needs no timer: that is for the time spent in other message loops.
-  template <class TimePoint>
+  /// The pump's own wait needs no timer: that is for the time spent in other message loops. A timer
+  /// that fires no later than this one would is kept, since its message sets the timer right.
   void ScheduleDelayedWork(TimePoint time) {
     pump_.next_delayed_time_ = time;
-    if (!window_) return;
-    ::SetTimer(window_, id_, std::max<int>(pump_.GetCurrentDelay(), USER_TIMER_MINIMUM), nullptr);
-    timer_set_ = true;
+    if (!window_ || window_lost_) return;
+    const int period = std::max<int>(pump_.GetCurrentDelay(), USER_TIMER_MINIMUM);
+    const TimePoint fires = TimePoint::Now() + TimeDelta::FromMilliseconds(period);
+    if (timer_set_ && timer_fires_ <= fires) return;
+    timer_set_ = ::SetTimer(window_, id_, period, nullptr) != 0;
+    timer_fires_ = fires;
   }
 
   /// Serves the innermost run until it is quit.
@@ -97,6 +119,10 @@ class WindowPumpCycle {
 
       if (more || run.quit_requested || run.delegate->DoIdleWork() || run.quit_requested) {
         input_unclaimed_ = false;
+      } else if (window_ && WindowIsGone() && pump_.work_posted_.exchange(false)) {
+        // The wake-up may have gone with the window, or been taken and dropped by another message
+        // loop. Whatever was posted before it can no longer come is looked for once more.
+        continue;
       } else {
         WaitForWork();
       }
@@ -138,8 +164,17 @@ class WindowPumpCycle {
   // Any process can post to the window, so only the pump's own address makes a wake-up of a message
   // with that number. Any other is dispatched, and the window procedure drops it.
   bool IsWakeUp(const MSG& message) const {
-    return window_ && message.hwnd == window_ && message.message == wake_up_message_ &&
-           message.wParam == id_;
+    const bool addressed = message.hwnd == window_ || (!message.hwnd && window_lost_);
+    return window_ && addressed && message.message == wake_up_message_ && message.wParam == id_;
+  }
+
+  // Asks the system: a handle that no longer names a window of this thread may even have been given
+  // to a stranger's window, which must get no wake-up. Once gone, the window stays gone.
+  bool WindowIsGone() {
+    if (window_lost_) return true;
+    if (::GetWindowThreadProcessId(window_, nullptr) == thread_) return false;
+    if (!window_lost_.exchange(true)) LOG(ERROR) << kLostWindowReport;
+    return true;
   }
 
   // The peek also handles all sent messages. Whatever those ask of the delegate is seen by the rest
@@ -185,7 +220,11 @@ class WindowPumpCycle {
 
   void HandleWorkMessage() {
     const auto* run = pump_.state_;
-    if (!run || run->no_run_call) {
+    // The pump only posts its wake-up, so a sent one is a stranger's, and the peek for a
+    // replacement would take the next that is waiting and nest this once for each. But a posted
+    // wake-up that a modal loop dispatches while the thread answers a sent message looks sent too,
+    // and must still run tasks: so a wake-up that looks sent only runs them.
+    if (!run || run->no_run_call || ::InSendMessageEx(nullptr) != ISMEX_NOSEND) {
       pump_.work_posted_ = false;
     } else {
       ProcessPumpReplacementMessage();
@@ -213,9 +252,12 @@ class WindowPumpCycle {
   const UINT_PTR id_;
   const HWND window_;
   const UINT wake_up_message_;
+  const LPARAM wake_up_lparam_;
   const int filter_code_;
   const DWORD thread_ = ::GetCurrentThreadId();
+  std::atomic<bool> window_lost_ = false;
   bool timer_set_ = false;
+  TimePoint timer_fires_;  // When the timer that is set fires first.
   bool input_unclaimed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qxutil/async_task/message_loop.h"
+#include "qxutil/async_task/thread.h"
 #include "support/loop_fixture.h"
 
 /// A new task, which the caller owns.
@@ -17,6 +18,7 @@ inline async_task::Task* NewTask(qxtest::Work work) {
 struct Older {
   using Loop = async_task::MessageLoop;
   using Pump = async_task::MessagePumpForUI;
+  using Thread = async_task::Thread;
   static constexpr UINT kWakeUp = 0x8FFF;
 
   static HWND FindPumpWindow() { return qxtest::FindOwnWindow(nullptr, L"MyTarn"); }

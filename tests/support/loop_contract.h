@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "qxutil/base/scoped_resource.h"
@@ -46,20 +47,36 @@ class LoopContract : public LoopFixture<Runtime> {
     for (const int count : next) EXPECT_EQ(count, kTasksEach);
   }
 
-  /// Has another process post the wake-up number to the pump's window: `guesses` at wParam, then
-  /// `copies` of `genuine`, the wake-up that is waiting now.
-  static void ForgeWakeUps(const MSG& genuine, int guesses, int copies) {
+  /// Has another process hand `message` to `window`: `guesses` with other values of wParam, then
+  /// `copies` with the values given. `how` is "post", "notify" (sent without waiting for the
+  /// answer) or "send".
+  static void Forge(const MSG& message, int guesses, int copies, const wchar_t* how = L"post") {
     std::wstring arguments;
     for (const uint64_t value :
-         {uint64_t{reinterpret_cast<uintptr_t>(genuine.hwnd)}, uint64_t{genuine.message},
-          uint64_t{genuine.wParam}, static_cast<uint64_t>(genuine.lParam),
+         {uint64_t{reinterpret_cast<uintptr_t>(message.hwnd)}, uint64_t{message.message},
+          uint64_t{message.wParam}, static_cast<uint64_t>(message.lParam),
           static_cast<uint64_t>(guesses), static_cast<uint64_t>(copies)}) {
       arguments += std::to_wstring(value) + L' ';
     }
-    ChildProcess forger(ThisProgram().replace_filename("wake_up_forger.exe"), arguments);
+    ChildProcess forger(ThisProgram().replace_filename("wake_up_forger.exe"), arguments + how);
     EXPECT_EQ(forger.Wait(), 0u) << forger.Output();
   }
+
+  /// The same with the wake-up number: `guesses` at wParam, then `copies` of `genuine`, the wake-up
+  /// that is waiting now.
+  static void ForgeWakeUps(const MSG& genuine, int guesses, int copies) {
+    Forge(genuine, guesses, copies);
+  }
 };
+
+/// What a UI pump reports once it finds that its window has gone.
+inline constexpr char kLostWindowReport[] =
+    "The message pump's window is gone: from now on its tasks run only in the pump's own loop";
+
+/// Where the caller's frame is on its thread's stack, which grows down.
+[[gnu::noinline]] inline intptr_t StackPosition() {
+  return reinterpret_cast<intptr_t>(__builtin_frame_address(0));
+}
 
 /// Runs `body` on a thread whose stack is too small for a cycle nested once per queued message.
 inline void OnSmallStack(const Work& body) {
@@ -220,6 +237,30 @@ TYPED_TEST_P(LoopContract, QuitMessageEndsEveryRunAndIsPostedAgain) {
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) continue;
   EXPECT_EQ(message.wParam, 7u);
+}
+
+// Wake-ups that a modal loop dispatches while the thread answers a message sent from another thread
+// look sent themselves, yet they are the pump's own: tasks and delayed tasks run there too.
+TYPED_TEST_P(LoopContract, TasksRunInAModalLoopWhileASentMessageIsAnswered) {
+  typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
+  bool done = false;
+  const TestWindow window([&](UINT) {
+    this->Post(loop, [&] {
+      this->trace_ += "a";
+      this->Post(
+          loop,
+          [&] {
+            this->trace_ += "b";
+            done = true;
+          },
+          1);
+    });
+    RunForeignLoop(done);
+    loop.Quit();
+  });
+  const std::jthread sender([&] { ::SendMessageW(window.get(), WM_APP, 0, 0); });
+  loop.Run();
+  EXPECT_EQ(this->trace_, "ab");
 }
 
 TYPED_TEST_P(LoopContract, SentMessageThatQuitsEndsASleepingRun) {
@@ -403,6 +444,146 @@ TYPED_TEST_P(LoopContract, ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks) {
   }
 }
 
+// Any process can also ask the window to close, or send it the wake-up. Neither may end the window
+// or nest the cycle: tasks that another thread posts later still run, on a stack no deeper than
+// usual, and the thread stops.
+TYPED_TEST_P(LoopContract, StrangersNeitherEndThePumpsWindowNorNestItsCycle) {
+  constexpr int kSentWakeUps = 5000;
+  // Nested once for each sent wake-up, the cycle stands about 97 KiB deeper, where Wine stops it.
+  constexpr intptr_t kMostStackOfOneLevel = 16 * 1024;
+  typename TypeParam::Thread thread("Besieged");
+  ASSERT_TRUE(thread.StartWithOptions({.message_loop_type = TypeParam::Loop::TYPE_UI}));
+  typename TypeParam::Loop& loop = *thread.message_loop();
+
+  // The window, the genuine wake-up and the stack of a task, as the loop's thread sees them.
+  MSG wake_up = {};
+  intptr_t usual_stack = 0;
+  Flag learnt;
+  this->Post(loop, [&] {
+    usual_stack = StackPosition();
+    this->Post(loop, [] {});
+    ::PeekMessageW(&wake_up, TypeParam::FindPumpWindow(), TypeParam::kWakeUp, TypeParam::kWakeUp,
+                   PM_NOREMOVE);
+    learnt.Signal();
+  });
+  learnt.Wait();
+  ASSERT_TRUE(wake_up.hwnd);
+
+  const auto request = [&](UINT message, WPARAM wparam) {
+    MSG forged = {};
+    forged.hwnd = wake_up.hwnd;
+    forged.message = message;
+    forged.wParam = wparam;
+    return forged;
+  };
+  const struct {
+    const char* what;
+    MSG message;
+    int copies;
+    const wchar_t* how;
+  } forgeries[] = {
+      {"WM_CLOSE sent", request(WM_CLOSE, 0), 1, L"send"},
+      {"WM_CLOSE posted", request(WM_CLOSE, 0), 1, L"post"},
+      {"SC_CLOSE posted", request(WM_SYSCOMMAND, SC_CLOSE), 1, L"post"},
+      {"wake-ups sent", wake_up, kSentWakeUps, L"notify"},
+  };
+  for (const auto& forgery : forgeries) {
+    SCOPED_TRACE(forgery.what);
+    // Holds the thread while the messages that need no answer pile up.
+    Flag go_on;
+    if (std::wstring_view(forgery.how) != L"send") this->Post(loop, [&] { go_on.Wait(); });
+    this->Forge(forgery.message, /*guesses=*/0, forgery.copies, forgery.how);
+
+    intptr_t stack = 0;
+    Flag ran;
+    Flag delayed_ran;
+    this->Post(loop, [&] {
+      stack = StackPosition();
+      ran.Signal();
+    });
+    this->Post(
+        loop, [&] { delayed_ran.Signal(); }, 1);
+    go_on.Signal();
+    ran.Wait();
+    delayed_ran.Wait();
+    EXPECT_TRUE(::IsWindow(wake_up.hwnd));
+    EXPECT_LT(usual_stack - stack, kMostStackOfOneLevel);
+  }
+  thread.Stop();
+}
+
+// The loop's own thread may still destroy the window. The loop then goes on running what other
+// threads post, delayed tasks too, stops when asked, and says what has happened.
+TYPED_TEST_P(LoopContract, LoopOutlivesAWindowThatItsOwnThreadDestroyed) {
+  typename TypeParam::Thread thread("Windowless");
+  ASSERT_TRUE(thread.StartWithOptions({.message_loop_type = TypeParam::Loop::TYPE_UI}));
+  typename TypeParam::Loop& loop = *thread.message_loop();
+  Flag destroyed;
+  this->Post(loop, [&] {
+    // The wake-up for it goes with the window.
+    this->Post(loop, [&] { destroyed.Signal(); });
+    EXPECT_TRUE(::DestroyWindow(TypeParam::FindPumpWindow()));
+  });
+  destroyed.Wait();
+  qx::WaitableEvent ran(/*manual_reset=*/false, /*initially_signaled=*/false);
+  for (int i = 0; i < 20; ++i) {
+    // Each needs a wake-up of its own.
+    this->Post(
+        loop, [&] { ran.Signal(); }, /*delay_ms=*/i % 2);
+    ran.Wait();
+  }
+  thread.Stop();
+  EXPECT_EQ(this->log_.TakeMessages(), kLostWindowReport);
+}
+
+// A delayed task that runs a modal loop must not keep the later ones from firing in it: one of them
+// is what ends it. The first may fall due in the pump's own loop or inside another modal loop.
+TYPED_TEST_P(LoopContract, DelayedTaskEndsTheModalLoopOfAnEarlierOne) {
+  // On failure the second rarely fires by chance, so a few rounds show it.
+  constexpr int kRounds = 10;
+  for (const bool inside_modal_loop : {false, true}) {
+    SCOPED_TRACE(inside_modal_loop ? "due in a modal loop" : "due in the pump's own loop");
+    typename TypeParam::Loop loop(TypeParam::Loop::TYPE_UI);
+    for (int round = 0; round < kRounds; ++round) {
+      this->trace_.clear();
+      bool first_done = false;
+      bool second_done = false;
+      const Work post_both = [&] {
+        this->Post(
+            loop,
+            [&] {
+              loop.SetNestableTasksAllowed(true);
+              this->trace_ += "(";
+              RunForeignLoop(second_done);
+              this->trace_ += ")";
+              first_done = true;
+              if (!inside_modal_loop) loop.Quit();
+            },
+            20);
+        this->Post(
+            loop,
+            [&] {
+              this->trace_ += "2";
+              second_done = true;
+            },
+            40);
+      };
+      if (inside_modal_loop) {
+        this->Post(loop, [&] {
+          loop.SetNestableTasksAllowed(true);
+          post_both();
+          RunForeignLoop(first_done);
+          loop.Quit();
+        });
+      } else {
+        post_both();
+      }
+      loop.Run();
+      EXPECT_EQ(this->trace_, "(2)");
+    }
+  }
+}
+
 TYPED_TEST_P(LoopContract, AnotherThreadMayDropAUiPumpsLastReference) {
   qx::scoped_refptr<typename TypeParam::Pump> pump = new typename TypeParam::Pump;
   const HWND window = TypeParam::FindPumpWindow();
@@ -413,6 +594,27 @@ TYPED_TEST_P(LoopContract, AnotherThreadMayDropAUiPumpsLastReference) {
   }).join();
   DispatchWaitingMessages();
   EXPECT_FALSE(::IsWindow(window));
+}
+
+// The request that ends the window when another thread drops the pump is this process's own: a
+// stranger can neither make it nor cancel it, whatever it hands the window first.
+TYPED_TEST_P(LoopContract, StrangersNeitherImitateNorCancelTheRequestThatEndsTheWindow) {
+  // Any process can learn the number of a registered message.
+  const UINT request = ::RegisterWindowMessageW(L"qxutil.DestroyWindow");
+  qx::scoped_refptr<typename TypeParam::Pump> pump = new typename TypeParam::Pump;
+  MSG forged = {};
+  forged.hwnd = TypeParam::FindPumpWindow();
+  ASSERT_TRUE(forged.hwnd);
+  forged.message = request;
+  this->Forge(forged, /*guesses=*/100, /*copies=*/1);
+  DispatchWaitingMessages();
+  EXPECT_TRUE(::IsWindow(forged.hwnd));
+
+  forged.message = WM_NCDESTROY;
+  for (const wchar_t* how : {L"notify", L"post"}) this->Forge(forged, 0, 1, how);
+  std::jthread([&] { pump.reset(); }).join();
+  DispatchWaitingMessages();
+  EXPECT_FALSE(::IsWindow(forged.hwnd));
 }
 
 TYPED_TEST_P(LoopContract, UiLoopWithoutAWindowPostsNothingAndStillRuns) {
@@ -447,12 +649,15 @@ REGISTER_TYPED_TEST_SUITE_P(
     DelayedTasksRunByDueTimeAndNeverEarly, QuitWaitsForIdleButQuitNowDoesNot,
     NestedRunDefersNonNestableTasksUntilIdle, TasksRunInsideAForeignModalLoop,
     ModalLoopGoesOnAfterAnInnerDialogUsedUpTheTimerOrTheWakeUp,
-    QuitMessageEndsEveryRunAndIsPostedAgain, SentMessageThatQuitsEndsASleepingRun,
-    InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork, EndlessTasksDoNotStarveWindowTimers,
-    RepostedMessageNeverReplacesAWakeUp, FilterHookCanSwallowMessages,
-    OneWakeUpIsInFlightAndAFailedOneIsTriedAgain, WindowTimerStaysWithinWhatTheSystemTakes,
-    ForgedPumpAddressesAreIgnored, ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks,
-    AnotherThreadMayDropAUiPumpsLastReference, UiLoopWithoutAWindowPostsNothingAndStillRuns,
-    ExceptionRestorationPutsTheFilterBack);
+    QuitMessageEndsEveryRunAndIsPostedAgain, TasksRunInAModalLoopWhileASentMessageIsAnswered,
+    SentMessageThatQuitsEndsASleepingRun, InputThatCannotBeTakenNeitherSpinsNorHoldsUpDelayedWork,
+    EndlessTasksDoNotStarveWindowTimers, RepostedMessageNeverReplacesAWakeUp,
+    FilterHookCanSwallowMessages, OneWakeUpIsInFlightAndAFailedOneIsTriedAgain,
+    WindowTimerStaysWithinWhatTheSystemTakes, ForgedPumpAddressesAreIgnored,
+    ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks,
+    StrangersNeitherEndThePumpsWindowNorNestItsCycle, LoopOutlivesAWindowThatItsOwnThreadDestroyed,
+    DelayedTaskEndsTheModalLoopOfAnEarlierOne, AnotherThreadMayDropAUiPumpsLastReference,
+    StrangersNeitherImitateNorCancelTheRequestThatEndsTheWindow,
+    UiLoopWithoutAWindowPostsNothingAndStillRuns, ExceptionRestorationPutsTheFilterBack);
 
 }  // namespace qxtest

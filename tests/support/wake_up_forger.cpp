@@ -1,23 +1,52 @@
-// Posts a pump's wake-up message to its window, as any other process on the desktop can: first
-// GUESSES times with wParam values that a stranger could try (0 and random ones), then COPIES
-// times as the genuine wake-up, whose wParam and lParam are given.
-//   wake_up_forger WINDOW MESSAGE WPARAM LPARAM GUESSES COPIES
-// Exits with 1 if a post failed, and with 2 on a wrong command line.
+// Hands a message to a pump's window, as any other process on the desktop can: first GUESSES times
+// with wParam values that a stranger could try (0 and random ones), then COPIES times with the
+// WPARAM and LPARAM given, such as those of the genuine wake-up. HOW is "post" (the default),
+// "notify" (sent without waiting, so that copies pile up) or "send" (sent, waiting for each
+// answer).
+//   wake_up_forger WINDOW MESSAGE WPARAM LPARAM GUESSES COPIES [HOW]
+// Exits with 1 if a message could not be handed over, and with 2 on a wrong command line.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace {
 
 uint64_t Argument(const char* text) { return std::strtoull(text, nullptr, 10); }
 
+using Deliver = bool (*)(HWND, UINT, WPARAM, LPARAM);
+
+Deliver WayOf(const char* how) {
+  if (std::strcmp(how, "post") == 0) {
+    return [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+      return ::PostMessageW(window, message, wparam, lparam) != FALSE;
+    };
+  }
+  if (std::strcmp(how, "notify") == 0) {
+    return [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+      return ::SendNotifyMessageW(window, message, wparam, lparam) != FALSE;
+    };
+  }
+  if (std::strcmp(how, "send") == 0) {
+    return [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+      // The answer does not matter; that the window's thread gave one does.
+      DWORD_PTR answer = 0;
+      return ::SendMessageTimeoutW(window, message, wparam, lparam, SMTO_NORMAL, INFINITE,
+                                   &answer) != 0;
+    };
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) return 2;
+  if (argc != 7 && argc != 8) return 2;
+  const Deliver deliver = WayOf(argc == 8 ? argv[7] : "post");
+  if (!deliver) return 2;
   const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(Argument(argv[1])));
   const auto message = static_cast<UINT>(Argument(argv[2]));
   const auto genuine_wparam = static_cast<WPARAM>(Argument(argv[3]));
@@ -27,14 +56,14 @@ int main(int argc, char** argv) {
 
   // A fixed seed, so that a failure comes back with the same messages.
   std::mt19937_64 random(0x5EED);
-  bool all_posted = true;
+  bool all_delivered = true;
   for (uint64_t i = 0; i < guesses; ++i) {
     const WPARAM wparam = i % 2 ? static_cast<WPARAM>(random()) : 0;
     const LPARAM lparam = i % 4 < 2 ? genuine_lparam : static_cast<LPARAM>(random());
-    all_posted &= ::PostMessageW(window, message, wparam, lparam) != FALSE;
+    all_delivered &= deliver(window, message, wparam, lparam);
   }
   for (uint64_t i = 0; i < copies; ++i) {
-    all_posted &= ::PostMessageW(window, message, genuine_wparam, genuine_lparam) != FALSE;
+    all_delivered &= deliver(window, message, genuine_wparam, genuine_lparam);
   }
-  return all_posted ? 0 : 1;
+  return all_delivered ? 0 : 1;
 }

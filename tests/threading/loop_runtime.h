@@ -2,12 +2,14 @@
 
 #include "qxutil/base/bind.h"
 #include "qxutil/threading/message_loop.h"
+#include "qxutil/threading/thread.h"
 #include "support/loop_fixture.h"
 
 /// How the shared fixtures reach the loops of namespace qx.
 struct Main {
   using Loop = qx::MessageLoop;
   using Pump = qx::MessagePumpForUI;
+  using Thread = qx::Thread;
   static constexpr UINT kWakeUp = 0x401;
 
   static HWND FindPumpWindow() {

@@ -23,11 +23,10 @@ struct Mourner : qx::MessageLoop::DestructionObserver {
 
 struct RecordingPump : qx::MessagePumpDefault {
   void ScheduleWork() override { ++wake_ups; }
-  void ScheduleDelayedWork(const qx::TimeTicks& time) override {
-    delays.push_back((time - qx::TimeTicks::Now()).InMilliseconds());
-  }
+  // Reads no clock, so that the test counts the loop's readings alone.
+  void ScheduleDelayedWork(const qx::TimeTicks& time) override { times.push_back(time); }
   int wake_ups = 0;
-  std::vector<int64_t> delays;
+  std::vector<qx::TimeTicks> times;
 };
 
 TEST(PendingTask, OrderSurvivesTheWrapOfSequenceNumbers) {
@@ -51,7 +50,9 @@ TEST_F(MessageLoop, PumpHearsOfTheFirstPostAndOfEachNewEarliestTime) {
   }
   loop.RunUntilIdle();
   EXPECT_EQ(pump->wake_ups, 1);
-  EXPECT_EQ(pump->delays, (std::vector<int64_t>{100, 50}));
+  const qx::TimeTicks now = qx::TimeTicks::Now();
+  EXPECT_EQ(pump->times, (std::vector<qx::TimeTicks>{now + qx::TimeDelta::FromMilliseconds(100),
+                                                     now + qx::TimeDelta::FromMilliseconds(50)}));
 
   clock.Advance(100);
   const int reads = clock.reads();
