@@ -60,14 +60,16 @@ bool RemoveLinksBelow(const std::wstring& folder) {
   return all_removed;
 }
 
-// What the shell meets when it copies a tree, links followed: the longest path, and whether a link
-// leads back to a folder that it is inside, so that the copy would never end.
+// What the shell meets when it copies a tree to `copy`, links followed: the longest path, and
+// whether a link leads back to a folder that it is inside, or to one that holds the copy, so that
+// the copy would never end.
 struct Reach {
   size_t longest = 0;
   bool circular = false;
 };
 
-void Explore(const std::wstring& folder, const WalkPath& walked, Reach& reach) {
+void Explore(const std::wstring& folder, const std::wstring& copy, const WalkPath& walked,
+             Reach& reach) {
   reach.longest = std::max(reach.longest, folder.size());
   const std::optional<WalkPath> inside = walked.Enter(folder);
   if (!inside) {
@@ -78,8 +80,10 @@ void Explore(const std::wstring& folder, const WalkPath& walked, Reach& reach) {
   if (!entries) return;
   for (const FolderEntry& entry : *entries) {
     if (reach.circular) return;
-    if (entry.is_folder) {
-      Explore(entry.path, *inside, reach);
+    if (entry.is_folder_link && IsSameOrInside(copy, entry.path)) {
+      reach.circular = true;
+    } else if (entry.is_folder) {
+      Explore(entry.path, copy, *inside, reach);
     } else {
       reach.longest = std::max(reach.longest, entry.path.size());
     }
@@ -126,7 +130,7 @@ bool CopyWithShell(const std::wstring& from, const std::wstring& to) {
   const std::wstring copy_name = ShellName(copy);
   if (copy_name.empty()) return false;
   Reach reach;
-  Explore(from, WalkPath(), reach);
+  Explore(from, copy, WalkPath(), reach);
   if (reach.circular) return Refuse(ERROR_CANT_RESOLVE_FILENAME);
   if (std::max(source.size(), copy_name.size()) + reach.longest - from.size() >= MAX_PATH) {
     return Refuse(ERROR_FILENAME_EXCED_RANGE);

@@ -238,6 +238,16 @@ TEST_F(FileOperations, CopyDirectoryRefusesATreeWithALinkToAFolderItIsInside) {
   EXPECT_FALSE(Exists(L"copy"));
 }
 
+// The copy would land below the link and be copied again through it.
+TEST_F(FileOperations, CopyDirectoryRefusesATreeWithALinkToAFolderThatWouldHoldTheCopy) {
+  WriteTree(L"outside", {{L"a", "a"}});
+  LinkFolder(L"源\\誠實\\out", L"outside");
+  for (const wchar_t* to : {L"outside\\copy", L"outside", L"outside\\new\\er"}) {
+    EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(to), true)) << testing::PrintToString(to);
+    EXPECT_EQ(ReadTree(L"outside"), (Tree{{L"a", "a"}})) << testing::PrintToString(to);
+  }
+}
+
 TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
   EXPECT_TRUE(Move(Path(L"源"), Path(L"한")));
   Write(L"into\\kept");
