@@ -177,7 +177,9 @@ std::wstring NameToEmpty(const std::wstring& path) {
 
 std::wstring ShellName(const std::wstring& system_name) {
   std::wstring plain;
-  if (system_name.starts_with(kVerbatimServerPrefix)) {
+  const std::wstring_view prefix =
+      std::wstring_view(system_name).substr(0, kVerbatimServerPrefix.size());
+  if (EqualsIgnoringAsciiCase(prefix, kVerbatimServerPrefix)) {
     plain = std::wstring(kServerPrefix) + system_name.substr(kVerbatimServerPrefix.size());
   } else if (system_name.starts_with(kVerbatimPrefix) &&
              StartsWithDrive(system_name.substr(kVerbatimPrefix.size()))) {

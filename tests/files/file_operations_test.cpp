@@ -232,6 +232,23 @@ TEST_F(FileOperations, ACopyLandsWhereItsNameSays) {
   }
 }
 
+// The system reads "UNC" in any case.
+TEST_F(FileOperations, ACopyReachesAShareWhateverTheCaseOfItsPrefix) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  const std::wstring server_and_share = roots.share().substr(2);
+  for (const wchar_t* prefix : {L"\\\\?\\unc\\", L"\\??\\Unc\\"}) {
+    const FilePath copy(prefix + server_and_share + L"\\copy");
+    SCOPED_TRACE(testing::PrintToString(copy));
+    ASSERT_TRUE(roots.InPlace());
+    EXPECT_TRUE(CopyDirectory(Path(L"源"), copy, true));
+    EXPECT_EQ(ReadTree(L"server\\share\\copy"), SampleTree());
+    EXPECT_TRUE(CopyDirectory(copy, Path(L"back"), true));
+    EXPECT_EQ(ReadTree(L"back"), SampleTree());
+    ASSERT_TRUE(Delete(Path(L"server\\share\\copy"), true));
+    ASSERT_TRUE(Delete(Path(L"back"), true));
+  }
+}
+
 TEST_F(FileOperations, CopyDirectoryRefusesATreeWithALinkToAFolderItIsInside) {
   LinkFolder(L"源\\誠實\\up", L"源");
   EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(L"copy"), true));
