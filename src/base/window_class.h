@@ -21,13 +21,15 @@ void ReleaseWindowClass(const wchar_t* name);
 HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* parameter);
 
 /// True for a request that DefWindowProcW() answers by destroying the window: WM_CLOSE, and the
-/// system command to close, which comes back as WM_CLOSE. Any process on the desktop can send these
-/// to the library's hidden windows, which end only when their owner ends them, so their procedures
-/// drop them.
+/// system command to close, which comes back as WM_CLOSE. Also for a press of the right mouse
+/// button on the window's frame, which it answers with a loop that takes nothing but mouse input
+/// until the button is let go, so that the thread hangs. Any process on the desktop can send these
+/// to the library's hidden windows, which take no input and end only when their owner ends them,
+/// so their procedures drop them.
 constexpr bool IsRequestToClose(UINT message, WPARAM wparam) {
   // The low four bits of a system command are the system's own.
   constexpr WPARAM kSystemCommandMask = 0xFFF0;
-  return message == WM_CLOSE ||
+  return message == WM_CLOSE || message == WM_NCRBUTTONDOWN ||
          (message == WM_SYSCOMMAND && (wparam & kSystemCommandMask) == SC_CLOSE);
 }
 

@@ -326,6 +326,8 @@ TEST_F(Endpoint, NoOtherProcessClosesItsWindows) {
       {L"notify", WM_SYSCOMMAND, SC_CLOSE},
       // The system ignores the low four bits of a system command.
       {L"post", WM_SYSCOMMAND, SC_CLOSE | 0xF},
+      // Answered by a loop that takes nothing but mouse input until the button is let go.
+      {L"post", WM_NCRBUTTONDOWN, HTCAPTION},
   };
   for (const auto& [how, message, wparam] : kRequests) {
     std::wstring arguments =

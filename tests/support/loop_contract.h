@@ -485,6 +485,9 @@ TYPED_TEST_P(LoopContract, StrangersNeitherEndThePumpsWindowNorNestItsCycle) {
       {"WM_CLOSE sent", request(WM_CLOSE, 0), 1, L"send"},
       {"WM_CLOSE posted", request(WM_CLOSE, 0), 1, L"post"},
       {"SC_CLOSE posted", request(WM_SYSCOMMAND, SC_CLOSE), 1, L"post"},
+      // Answered by a loop that takes nothing but mouse input until the button is let go.
+      {"right button pressed on the caption, posted", request(WM_NCRBUTTONDOWN, HTCAPTION), 1,
+       L"post"},
       {"wake-ups sent", wake_up, kSentWakeUps, L"notify"},
   };
   for (const auto& forgery : forgeries) {

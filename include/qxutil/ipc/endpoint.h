@@ -57,7 +57,8 @@ class QX_API CIPCCDObject {
 
   /// Receives the window's messages. The base's body gives them default processing, but drops the
   /// requests to close the window (WM_CLOSE, and the system command to close) that any process can
-  /// send. An override that answers them itself keeps what it does.
+  /// send, and WM_NCRBUTTONDOWN, whose default processing waits for mouse input that a hidden
+  /// window never gets. An override that answers them itself keeps what it does.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
   /// Acts on a record; false if it was dropped. The base's body hands it to the handler, unless its
