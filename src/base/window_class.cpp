@@ -139,7 +139,7 @@ void DestroyWindowFromAnyThread(HWND window) {
 }
 
 bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (IsRequestToClose(message, wparam)) return true;
+  if (IsHarmfulByDefault(message, wparam)) return true;
   const UINT request = DestroyRequestMessage();
   if (request == 0 || message != request) return false;
   if (Requests().Take(window, lparam)) ::DestroyWindow(window);

@@ -20,13 +20,12 @@ void ReleaseWindowClass(const wchar_t* name);
 /// gets `parameter` on creation. Null, with nothing to release, on failure.
 HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* parameter);
 
-/// True for a request that DefWindowProcW() answers by destroying the window: WM_CLOSE, and the
-/// system command to close, which comes back as WM_CLOSE. Also for a press of the right mouse
-/// button on the window's frame, which it answers with a loop that takes nothing but mouse input
-/// until the button is let go, so that the thread hangs. Any process on the desktop can send these
-/// to the library's hidden windows, which take no input and end only when their owner ends them,
-/// so their procedures drop them.
-constexpr bool IsRequestToClose(UINT message, WPARAM wparam) {
+/// True for a message that DefWindowProcW() answers by ending the window or by holding its thread:
+/// WM_CLOSE, and the system command to close, which comes back as WM_CLOSE, destroy it; a press of
+/// the right mouse button on its frame starts a loop that takes nothing but mouse input until the
+/// button is let go. Any process on the desktop can send these to the library's hidden windows,
+/// which take no input and end only when their owner ends them, so their procedures drop them.
+constexpr bool IsHarmfulByDefault(UINT message, WPARAM wparam) {
   // The low four bits of a system command are the system's own.
   constexpr WPARAM kSystemCommandMask = 0xFFF0;
   return message == WM_CLOSE || message == WM_NCRBUTTONDOWN ||
