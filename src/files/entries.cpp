@@ -15,11 +15,6 @@ bool HasAttributes(const std::wstring& path, DWORD mask, DWORD wanted) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & mask) == wanted;
 }
 
-ScopedKernelHandle OpenToExamine(const std::wstring& path) {
-  return OpenEntry(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
-                   FILE_FLAG_BACKUP_SEMANTICS);
-}
-
 constexpr std::wstring_view kVerbatimPrefix = LR"(\\?\)";
 constexpr std::wstring_view kObjectPrefix = LR"(\??\)";
 constexpr std::wstring_view kDevicePrefix = LR"(\\.\)";
@@ -50,17 +45,10 @@ bool IsOnFileSystem(std::wstring_view name) {
          (rest.size() > 7 && EqualsIgnoringAsciiCase(rest.substr(0, 7), L"Volume{"));
 }
 
-// The system name under which the system reports where an open entry really is.
-std::wstring FinalName(const ScopedKernelHandle& entry) {
-  return ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
-    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_DOS);
-  });
-}
-
 // The system name with its links resolved, if the entry exists and the system can tell.
 std::wstring ResolvedPath(const std::wstring& name) {
   if (const ScopedKernelHandle entry = OpenToExamine(name)) {
-    if (std::wstring final_name = FinalName(entry); final_name.starts_with(kVerbatimPrefix)) {
+    if (std::wstring final_name = FinalNameOf(entry); final_name.starts_with(kVerbatimPrefix)) {
       return final_name;
     }
   }
@@ -95,6 +83,17 @@ ScopedKernelHandle OpenEntry(const std::wstring& path, DWORD access, DWORD shari
                              DWORD disposition, DWORD flags) {
   return ScopedKernelHandle(
       ::CreateFileW(path.c_str(), access, sharing, nullptr, disposition, flags, nullptr));
+}
+
+ScopedKernelHandle OpenToExamine(const std::wstring& path) {
+  return OpenEntry(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+                   FILE_FLAG_BACKUP_SEMANTICS);
+}
+
+std::wstring FinalNameOf(const ScopedKernelHandle& entry, DWORD volume_name) {
+  return ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
+    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, volume_name);
+  });
 }
 
 bool Exists(const std::wstring& path) { return HasAttributes(path, 0, 0); }
@@ -166,7 +165,7 @@ std::wstring NameToEmpty(const std::wstring& path) {
   if (!name.empty() && IsFolderLink(name)) {
     // Its own drive's root is asked too: the system may not know yet where a new drive leads.
     const ScopedKernelHandle target = OpenToExamine(name);
-    name = target && !IsSameEntry(name, RootOf(name)) ? FinalName(target) : std::wstring();
+    name = target && !IsSameEntry(name, RootOf(name)) ? FinalNameOf(target) : std::wstring();
   }
   if (name.empty() || !IsBelowRoot(name)) {
     RefuseName(ERROR_ACCESS_DENIED);
@@ -211,10 +210,8 @@ bool IsBelowRoot(const std::wstring& name) {
   // is, and by whether it is the very root of its own name's drive or of that place's.
   const ScopedKernelHandle entry = OpenToExamine(name);
   if (!entry) return true;
-  const std::wstring on_volume = ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
-    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, VOLUME_NAME_NONE);
-  });
-  const std::wstring final_name = FinalName(entry);
+  const std::wstring on_volume = FinalNameOf(entry, VOLUME_NAME_NONE);
+  const std::wstring final_name = FinalNameOf(entry);
   const bool is_root = on_volume == L"\\" || IsSameEntry(name, RootOf(name)) ||
                        (final_name.starts_with(kVerbatimPrefix) &&
                         (IsRootPath(final_name) || IsSameEntry(name, RootOf(final_name))));

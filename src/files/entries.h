@@ -17,6 +17,14 @@ inline constexpr DWORD kShareAll = kShareReadWrite | FILE_SHARE_DELETE;
 ScopedKernelHandle OpenEntry(const std::wstring& path, DWORD access, DWORD sharing,
                              DWORD disposition = OPEN_EXISTING, DWORD flags = 0);
 
+/// Opens a file or a folder only to ask the system about it; links on the way and at the end are
+/// followed.
+ScopedKernelHandle OpenToExamine(const std::wstring& path);
+
+/// Where the system says an open entry really is, links resolved, under the kind of volume name
+/// that GetFinalPathNameByHandleW() is asked for. Empty if it cannot say.
+std::wstring FinalNameOf(const ScopedKernelHandle& entry, DWORD volume_name = VOLUME_NAME_DOS);
+
 /// The one name under which the system is asked about, and acts on, what a caller's `path` names,
 /// so that what is judged is what is acted on. "\\?\" and "\??\" names, which the system takes as
 /// they stand, keep their text; "\\.\" names and plain ones get their full form from the system and

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "files/system_text.h"
+#include "files/entries.h"
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/files/file_path.h"
 
@@ -21,29 +21,16 @@ bool EntryIdentity::IsSameAs(const EntryIdentity& other) const {
 
 namespace {
 
-// Backup semantics open folders too; the links on the way and at the end are followed.
-ScopedKernelHandle OpenFollowingLinks(const std::wstring& path) {
-  return ScopedKernelHandle(::CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
-std::wstring FinalPathOf(const ScopedKernelHandle& entry, DWORD volume_name) {
-  return ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
-    return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, volume_name);
-  });
-}
-
 // Wine does not always know the device name of a drive that was mapped a moment ago.
 std::wstring FinalPathOf(const ScopedKernelHandle& entry) {
-  std::wstring path = FinalPathOf(entry, VOLUME_NAME_DOS);
-  return path.empty() ? FinalPathOf(entry, VOLUME_NAME_NT) : path;
+  std::wstring path = FinalNameOf(entry, VOLUME_NAME_DOS);
+  return path.empty() ? FinalNameOf(entry, VOLUME_NAME_NT) : path;
 }
 
 }  // namespace
 
 std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
-  const ScopedKernelHandle entry = OpenFollowingLinks(path);
+  const ScopedKernelHandle entry = OpenToExamine(path);
   BY_HANDLE_FILE_INFORMATION info;
   if (!entry || !::GetFileInformationByHandle(entry.Get(), &info)) return std::nullopt;
 
@@ -59,7 +46,7 @@ std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
 }
 
 std::wstring FinalPath(const std::wstring& path) {
-  const ScopedKernelHandle entry = OpenFollowingLinks(path);
+  const ScopedKernelHandle entry = OpenToExamine(path);
   return entry ? FinalPathOf(entry) : std::wstring();
 }
 

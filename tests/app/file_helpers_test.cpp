@@ -219,10 +219,7 @@ TEST_F(FileHelpers, NoFolderHelperStartsAtARoot) {
     for (const auto& removal : kRemovals) {
       SCOPED_TRACE(testing::PrintToString(root) + " with removal " +
                    std::to_string(&removal - kRemovals));
-      roots.Fill();
-      ASSERT_TRUE(roots.InPlace());
-      removal(root);
-      EXPECT_TRUE(roots.Untouched());
+      EXPECT_TRUE(roots.UntouchedBy([&] { removal(root); }));
     }
   }
   EXPECT_TRUE(recycled_.empty());
@@ -245,19 +242,13 @@ TEST_F(FileHelpers, NoFolderHelperGoesBehindALinkItWasGiven) {
     for (const auto& removal : kRemovals) {
       SCOPED_TRACE(testing::PrintToString(link) + " removal " +
                    std::to_string(&removal - kRemovals));
-      roots.Fill();
-      ASSERT_TRUE(roots.InPlace());
-      removal(link);
-      EXPECT_TRUE(roots.Untouched());
+      EXPECT_TRUE(roots.UntouchedBy([&] { removal(link); }));
     }
     for (const auto& cleaning : kCleanings) {
       if (!to_root) continue;
       SCOPED_TRACE(testing::PrintToString(link) + " cleaning " +
                    std::to_string(&cleaning - kCleanings));
-      roots.Fill();
-      ASSERT_TRUE(roots.InPlace());
-      cleaning(link);
-      EXPECT_TRUE(roots.Untouched());
+      EXPECT_TRUE(roots.UntouchedBy([&] { cleaning(link); }));
     }
   }
   EXPECT_TRUE(recycled_.empty());

@@ -97,10 +97,8 @@ TEST(RootPaths, AreKnownInEveryFullForm) {
 TEST_F(FileOperations, DeleteNeverStartsAtARoot) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
   for (const std::wstring& root : roots.RootNames()) {
-    roots.Fill();
-    ASSERT_TRUE(roots.InPlace());
-    EXPECT_FALSE(Delete(FilePath(root), true)) << testing::PrintToString(root);
-    EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(root);
+    SCOPED_TRACE(testing::PrintToString(root));
+    EXPECT_TRUE(roots.UntouchedBy([&] { EXPECT_FALSE(Delete(FilePath(root), true)); }));
   }
 }
 
@@ -124,10 +122,8 @@ TEST_F(FileOperations, DeleteTakesOnlyTheLinkUnderAnyName) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
   for (const std::wstring& link : roots.LinkNames()) {
     for (const bool recursive : {false, true}) {
-      roots.Fill();
-      ASSERT_TRUE(roots.InPlace());
-      Delete(FilePath(link), recursive);
-      EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(link) << recursive;
+      EXPECT_TRUE(roots.UntouchedBy([&] { Delete(FilePath(link), recursive); }))
+          << testing::PrintToString(link) << recursive;
     }
   }
 }

@@ -304,10 +304,8 @@ TEST_F(QXFileTest, RemovalTakesOnlyTheLinkUnderAnyName) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
   for (const std::wstring& link : roots.LinkNames()) {
     for (const bool recursive : {false, true}) {
-      roots.Fill();
-      ASSERT_TRUE(roots.InPlace());
-      QXFile::RemoveFile(link, recursive);
-      EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(link) << recursive;
+      EXPECT_TRUE(roots.UntouchedBy([&] { QXFile::RemoveFile(link, recursive); }))
+          << testing::PrintToString(link) << recursive;
     }
   }
 }
@@ -322,10 +320,8 @@ TEST_F(QXFileTest, RemovalTakesWhatItCanAndThenFails) {
 TEST_F(QXFileTest, RemovalNeverStartsAtARoot) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
   for (const std::wstring& root : roots.RootNames()) {
-    roots.Fill();
-    ASSERT_TRUE(roots.InPlace());
-    EXPECT_EQ(QXFile::RemoveFile(root, true), -1) << testing::PrintToString(root);
-    EXPECT_TRUE(roots.Untouched()) << testing::PrintToString(root);
+    SCOPED_TRACE(testing::PrintToString(root));
+    EXPECT_TRUE(roots.UntouchedBy([&] { EXPECT_EQ(QXFile::RemoveFile(root, true), -1); }));
   }
   EXPECT_EQ(QXFile::RemoveFile(roots.drive() + L"\\sub\\..\\誠實", true), 0);
   EXPECT_EQ(QXFile::RemoveFile(Narrow(roots.share() + L"/empty")), 0);

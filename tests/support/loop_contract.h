@@ -47,6 +47,23 @@ class LoopContract : public LoopFixture<Runtime> {
     for (const int count : next) EXPECT_EQ(count, kTasksEach);
   }
 
+  /// Runs `loop` after `start`, which posts the work: in the pump's own loop, or, if
+  /// `in_foreign_loop`, inside a foreign modal loop that a task runs until `done`, and then quits.
+  void RunInOwnOrForeignLoop(Loop& loop, bool in_foreign_loop, const Work& start,
+                             const bool& done) {
+    if (in_foreign_loop) {
+      this->Post(loop, [&] {
+        loop.SetNestableTasksAllowed(true);
+        start();
+        RunForeignLoop(done);
+        loop.Quit();
+      });
+    } else {
+      start();
+    }
+    loop.Run();
+  }
+
   /// Has another process hand `message` to `window`: `guesses` with other values of wParam, then
   /// `copies` with the values given. `how` is "post", "notify" (sent without waiting for the
   /// answer) or "send".
@@ -424,17 +441,7 @@ TYPED_TEST_P(LoopContract, ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks) {
           });
         });
       };
-      if (in_foreign_loop) {
-        this->Post(loop, [&] {
-          loop.SetNestableTasksAllowed(true);
-          flood();
-          RunForeignLoop(done);
-          loop.Quit();
-        });
-      } else {
-        flood();
-      }
-      loop.Run();
+      this->RunInOwnOrForeignLoop(loop, in_foreign_loop, flood, done);
     });
     EXPECT_EQ(this->trace_, "abc");
     // Each guess goes the way of a foreign message, which only the pump's own loop filters.
@@ -571,17 +578,7 @@ TYPED_TEST_P(LoopContract, DelayedTaskEndsTheModalLoopOfAnEarlierOne) {
             },
             40);
       };
-      if (inside_modal_loop) {
-        this->Post(loop, [&] {
-          loop.SetNestableTasksAllowed(true);
-          post_both();
-          RunForeignLoop(first_done);
-          loop.Quit();
-        });
-      } else {
-        post_both();
-      }
-      loop.Run();
+      this->RunInOwnOrForeignLoop(loop, inside_modal_loop, post_both, first_done);
       EXPECT_EQ(this->trace_, "(2)");
     }
   }

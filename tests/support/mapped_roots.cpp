@@ -184,6 +184,13 @@ bool MappedRoots::InPlace() const {
          Holds(share_ + L"\\" + kToken, Token(share_));
 }
 
+bool MappedRoots::UntouchedBy(const std::function<void()>& act) const {
+  Fill();
+  if (!InPlace()) return false;
+  act();
+  return Untouched();
+}
+
 bool MappedRoots::Untouched() const {
   try {
     return ReadRootTree(drive_folder_) == Contents(Token(drive_)) &&

@@ -4,6 +4,7 @@
 // drive Z: is the host's root, and the tests run as root.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class MappedRoots {
   /// True if both roots and the folder outside hold exactly what Fill() gave them; the links
   /// themselves may be gone.
   bool Untouched() const;
+
+  /// Fill(), then `act` only if the mapping holds (InPlace()), then Untouched(). False, with `act`
+  /// never run, where the mapping does not hold, so that nothing real is ever at stake.
+  bool UntouchedBy(const std::function<void()>& act) const;
 
  private:
   void Release();
