@@ -270,19 +270,24 @@ bool MakeFolderChain(std::wstring_view path) {
   return MakeFolder(std::wstring(path));
 }
 
+ScopedKernelHandle OpenFolderLinkItself(const std::wstring& path, DWORD access) {
+  ScopedKernelHandle link = OpenEntry(path, access | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  BY_HANDLE_FILE_INFORMATION opened;
+  if (!link || !::GetFileInformationByHandle(link.Get(), &opened)) return {};
+  // Wine cannot open a host's link itself, and would act on its target in its place.
+  if (!(opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return {};
+  }
+  return link;
+}
+
 bool RemoveFolder(const std::wstring& path) {
   if (!IsFolderLink(path)) return ::RemoveDirectoryW(path.c_str());
 
-  const ScopedKernelHandle link =
-      OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
-                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-  BY_HANDLE_FILE_INFORMATION opened;
-  if (!link || !::GetFileInformationByHandle(link.Get(), &opened)) return false;
-  // Wine cannot open a host's link itself, and would delete an empty target in its place.
-  if (!(opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    ::SetLastError(ERROR_NOT_SUPPORTED);
-    return false;
-  }
+  const ScopedKernelHandle link = OpenFolderLinkItself(path, DELETE);
+  if (!link) return false;
   FILE_DISPOSITION_INFO removal = {TRUE};
   return ::SetFileInformationByHandle(link.Get(), FileDispositionInfo, &removal, sizeof(removal));
 }

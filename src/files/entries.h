@@ -94,6 +94,10 @@ bool MakeFolder(const std::wstring& path);
 /// The same after making its missing parents, which only '\' separates. False for the empty path.
 bool MakeFolderChain(std::wstring_view path);
 
+/// Opens the folder link `path` itself with `access`, never what it leads to. Invalid, with
+/// ERROR_NOT_SUPPORTED, where the system gives only the target (Wine, for a host's link).
+ScopedKernelHandle OpenFolderLinkItself(const std::wstring& path, DWORD access);
+
 /// Removes an empty folder, or a folder link without touching what it points to.
 bool RemoveFolder(const std::wstring& path);
 

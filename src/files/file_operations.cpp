@@ -69,6 +69,16 @@ bool CopyMatches(const std::wstring& pattern, const std::wstring& folder, bool w
          });
 }
 
+bool Refuse(DWORD error) {
+  ::SetLastError(error);
+  return false;
+}
+
+// A name that ends in a separator names a folder.
+bool NamesAFile(const FilePath& path) {
+  return !detail::EndsInSeparator(path.value()) || Refuse(ERROR_INVALID_NAME);
+}
+
 // The system names of both paths, or false if either has none.
 bool SystemNames(const FilePath& from, const FilePath& to, std::wstring& from_name,
                  std::wstring& to_name) {
@@ -103,17 +113,26 @@ bool DeleteAfterReboot(const FilePath& path) {
 }
 
 bool Move(const FilePath& from, const FilePath& to) {
-  std::wstring source, destination;
-  if (!SystemNames(from, to, source, destination)) return false;
+  if (!IsUsable(from) || !IsUsable(to)) return false;
+  // The source is judged as a removal's would be, since it goes from where it is.
+  const std::wstring source = detail::RemovableName(from.value());
+  const std::wstring destination = detail::SystemName(to.value());
+  if (source.empty() || destination.empty()) return false;
+  const bool is_folder = detail::IsFolder(source);
+  if (!is_folder && (!NamesAFile(from) || !NamesAFile(to))) return false;
+  // A link goes as the link. Where the system would rename what it leads to, it stays.
+  const bool is_link = detail::IsFolderLink(source);
+  if (is_link && !detail::OpenFolderLinkItself(source, DELETE)) return false;
   if (::MoveFileExW(source.c_str(), destination.c_str(),
                     MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
     return true;
   }
   const ScopedLastError keep_error;
-  return detail::IsFolder(source) && CopyAndDeleteDirectory(from, to);
+  return is_folder && !is_link && CopyAndDeleteDirectory(from, to);
 }
 
 bool ReplaceFileW(const FilePath& from, const FilePath& to) {
+  if (!NamesAFile(from) || !NamesAFile(to)) return false;
   const std::wstring source = detail::SystemName(from.value());
   const std::wstring destination = detail::SystemName(to.value());
   if (source.empty() || destination.empty()) return false;
@@ -125,7 +144,7 @@ bool ReplaceFileW(const FilePath& from, const FilePath& to) {
 
 bool CopyFileW(const FilePath& from, const FilePath& to) {
   std::wstring source, destination;
-  return SystemNames(from, to, source, destination) &&
+  return NamesAFile(from) && NamesAFile(to) && SystemNames(from, to, source, destination) &&
          ::CopyFileW(source.c_str(), destination.c_str(), /*bFailIfExists=*/FALSE);
 }
 

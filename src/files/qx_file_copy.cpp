@@ -3,6 +3,7 @@
 #include "files/entries.h"
 #include "files/folder_identity.h"
 #include "files/folder_walk.h"
+#include "files/path_text.h"
 #include "files/whole_file.h"
 #include "qxutil/files/qx_file.h"
 #include "qxutil/strings/code_pages.h"
@@ -88,6 +89,12 @@ void CopyFolder(const Place& from, const Place& to, const std::wstring& top,
 void QXFile::CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first) {
   const Place source = PlaceOf(from);
   const Place copy = PlaceOf(to);
+  // A name that ends in a separator names a folder.
+  for (const std::wstring& path : {from, to}) {
+    if (!detail::IsFolder(source.name) && detail::EndsInSeparator(path)) {
+      FailAt(path, ERROR_INVALID_NAME);
+    }
+  }
   if (detail::IsFolder(source.name)) {
     CopyFolder(source, copy, /*top=*/source.name, detail::WalkPath(), remove_first);
   } else {

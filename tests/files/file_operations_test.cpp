@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 
 #include "file_fixture.h"
 #include "files/path_text.h"
 #include "qxutil/files/file_util.h"
+#include "qxutil/files/qx_file.h"
+#include "support/host.h"
 #include "support/import_hook.h"
 #include "support/mapped_roots.h"
 
@@ -270,6 +273,70 @@ TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
 
   EXPECT_FALSE(Move(Path(L"missing"), Path(L"other")));
   EXPECT_EQ(::GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});
+}
+
+TEST_F(FileOperations, MoveNeverTakesARootAndMovesALinkOnlyAsTheLink) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  for (const std::wstring& root : roots.RootNames()) {
+    SCOPED_TRACE(testing::PrintToString(root));
+    EXPECT_TRUE(roots.UntouchedBy([&] {
+      EXPECT_FALSE(Move(FilePath(root), Path(L"moved")));
+      EXPECT_EQ(::GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+    }));
+    EXPECT_FALSE(Exists(L"moved"));
+    if (Exists(L"moved")) Delete(Path(L"moved"), true);
+  }
+  // Where the system can only rename what a link leads to, the link is refused.
+  for (const std::wstring& link : roots.LinkNames()) {
+    SCOPED_TRACE(testing::PrintToString(link));
+    bool moved = false;
+    EXPECT_TRUE(roots.UntouchedBy([&] { moved = Move(FilePath(link), Path(L"moved")); }));
+    const DWORD attributes = ::GetFileAttributesW(Text(L"moved").c_str());
+    EXPECT_EQ(moved, attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+    if (moved) ::RemoveDirectoryW(Text(L"moved").c_str());
+  }
+}
+
+// A name that ends in a separator names a folder, so no file is read or made under it.
+TEST_F(FileOperations, ANameThatEndsInASeparatorIsNoFile) {
+  const std::pair<const char*, std::function<bool(const FilePath&, const FilePath&)>>
+      kOperations[] = {
+          {"CopyFileW", CopyFileW},
+          {"Move", Move},
+          {"ReplaceFileW", ReplaceFileW},
+          {"QXFile::CopyFileW",
+           [](const FilePath& from, const FilePath& to) {
+             try {
+               QXFile::CopyFileW(from.value(), to.value(), /*remove_first=*/false);
+               return true;
+             } catch (const QXFileException& error) {
+               ::SetLastError(error.error_code());
+               return false;
+             }
+           }},
+      };
+  const std::pair<std::wstring, std::wstring> kNames[] = {
+      {Text(L"源\\说明.txt"), Text(L"newdir\\")},
+      {Text(L"源\\说明.txt"), Text(L"newdir/")},
+      {Text(L"源\\说明.txt"), L"\\\\?\\" + Text(L"newdir\\")},
+      {Text(L"源\\说明.txt\\"), Text(L"copy")},
+      {L"\\??\\" + Text(L"源\\说明.txt\\"), Text(L"copy")},
+      {Text(L"源\\说明.txt/"), Text(L"源\\誠實\\数据.dat")},
+  };
+  for (const auto& [operation_name, operation] : kOperations) {
+    for (const auto& [from, to] : kNames) {
+      SCOPED_TRACE(testing::PrintToString(operation_name +
+                                          (" " + FilePath(from + L" " + to).AsUTF8Unsafe())));
+      EXPECT_FALSE(operation(FilePath(from), FilePath(to)));
+      EXPECT_EQ(::GetLastError(), DWORD{ERROR_INVALID_NAME});
+      EXPECT_FALSE(Exists(L"newdir") || Exists(L"copy"));
+      EXPECT_EQ(ReadTree(L"源"), SampleTree());
+      Delete(Path(L"newdir"), true);
+      Delete(Path(L"copy"), true);
+      WriteTree(L"源", SampleTree());
+    }
+  }
 }
 
 TEST_F(FileOperations, MoveKeepsTheSourceWhenTheCopyIsIncomplete) {
