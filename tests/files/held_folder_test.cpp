@@ -8,6 +8,7 @@
 #include "file_fixture.h"
 #include "files/entries.h"
 #include "support/host.h"
+#include "support/mapped_roots.h"
 #include "support/swap_racer.h"
 
 namespace qx::detail {
@@ -88,6 +89,19 @@ TEST_F(HeldFolderTest, OpensOnlyAFolderUnderItsOwnName) {
     EXPECT_EQ(::GetLastError(), row.error) << testing::PrintToString(row.name);
   }
   EXPECT_TRUE(HeldFolder::Open(SystemName(Text(L"tree\\sub"))));
+}
+
+TEST_F(HeldFolderTest, OpensFoldersOfMappedDrivesSharesAndTheirRoots) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  ASSERT_TRUE(roots.InPlace());
+  for (const std::wstring& name :
+       {roots.drive() + L"\\sub", roots.drive() + L"\\", roots.share() + L"\\sub\\..",
+        roots.share(), L"\\\\?\\" + roots.drive() + L"\\sub"}) {
+    const std::optional<HeldFolder> folder = HeldFolder::Open(SystemName(name));
+    EXPECT_TRUE(folder) << testing::PrintToString(name) << " gave " << ::GetLastError();
+  }
+  EXPECT_FALSE(HeldFolder::Open(SystemName(roots.drive() + L"\\l\\root")));
+  EXPECT_EQ(::GetLastError(), kEntryChangedHands);
 }
 
 TEST_F(HeldFolderTest, ReachesNothingWhoseNameChangedHands) {
