@@ -70,66 +70,95 @@ std::wstring_view ParentOf(const WalkedEntry& step) {
   return parent;
 }
 
-// The folders that a walk of the source is inside, to know a link that leads back to one.
+// Folders are told apart by their numbers alone: Wine gives one folder the serial number of
+// whichever drive led to it. One of another volume that happens to share a number is taken for the
+// same, which refuses a copy rather than lets it run round. A file system that numbers nothing
+// gives every folder 0, which says nothing.
+bool HasIdentity(const std::vector<EntryIdentity>& identities, const EntryIdentity& identity) {
+  return identity.index != 0 && std::ranges::any_of(identities, [&](const EntryIdentity& known) {
+           return known.index == identity.index;
+         });
+}
+
+// The folder that the system name `name` leads to, if it exists, and each that holds it.
+std::vector<EntryIdentity> FolderAndItsHolders(std::wstring name) {
+  std::vector<EntryIdentity> folders;
+  while (true) {
+    if (std::optional<EntryIdentity> identity = IdentityOf(name)) {
+      folders.push_back(*std::move(identity));
+    }
+    std::wstring parent(FolderPart(name));
+    if (parent.size() < 2 || IsRootPath(name)) return folders;
+    if (!parent.ends_with(L":\\")) parent.pop_back();
+    name = std::move(parent);
+  }
+}
+
+// The folders that a walk of the source is inside, and those that it must never come to: the ones
+// that hold its top, and the copy with the ones that hold it.
 class SourcePath {
  public:
   enum class Judgement { kEnter, kLoop, kOverlap };
 
-  explicit SourcePath(const HeldFolder& top) {
-    folders_.push_back({IdentityOf(top.handle()).value_or(EntryIdentity{}), {}});
+  SourcePath(const HeldFolder& top, const std::wstring& copy)
+      : holders_(FolderAndItsHolders(top.name())), copy_(FolderAndItsHolders(copy)) {
+    path_.push_back(IdentityOf(top.handle()).value_or(EntryIdentity{}));
+    relatives_.emplace_back();
   }
 
-  DWORD volume() const { return folders_.back().identity.volume; }
+  DWORD volume() const { return path_.back().volume; }
 
-  // A folder link is judged on the handle that it was followed to: it may lead neither to a folder
-  // that the walk is inside, nor into the copy `copy`, nor to a folder that holds it.
+  // A folder that the walk would enter is judged by its number, links by the handle that they
+  // were followed to: it may be no folder that the walk is inside, that holds the top or the
+  // copy, or that is the copy or was made by it. A link may also not lead below the copy `copy`.
   Judgement Enter(const WalkedEntry& step, const HeldFolder& entered, const std::wstring& copy) {
     // A plain folder lies on its parent's volume, and its number was checked when it was entered.
     EntryIdentity identity = {volume(), step.entry.id, {}};
+    if (step.entry.IsLink()) identity = IdentityOf(entered.handle()).value_or(EntryIdentity{});
+    if (HasIdentity(path_, identity) || HasIdentity(holders_, identity)) return Judgement::kLoop;
+    if (HasIdentity(copy_, identity)) return Judgement::kOverlap;
     if (step.entry.IsLink()) {
-      identity = IdentityOf(entered.handle()).value_or(EntryIdentity{});
-      if (Contains(identity)) return Judgement::kLoop;
       const std::wstring target = FinalNameOf(entered.handle());
-      if (target.empty() || IsSameOrInside(copy, target) || IsSameOrInside(target, copy)) {
-        return Judgement::kOverlap;
-      }
+      if (target.empty() || IsSameOrInside(target, copy)) return Judgement::kOverlap;
     }
-    folders_.push_back({std::move(identity), std::wstring(step.relative)});
+    path_.push_back(std::move(identity));
+    relatives_.emplace_back(step.relative);
     return Judgement::kEnter;
   }
 
-  void Leave() { folders_.pop_back(); }
-
-  // A folder that the walk entered but could not list has no leave(): it is left here, and true
-  // is given, once the walk is found beyond it at `relative`.
-  bool LeaveUnlisted(std::wstring_view relative) {
-    bool left = false;
-    for (; folders_.size() > 1 && folders_.back().relative != relative; left = true) Leave();
-    return left;
+  void Leave() {
+    path_.pop_back();
+    relatives_.pop_back();
   }
 
-  // A file system that numbers nothing gives every folder 0, which says nothing.
-  bool Contains(const EntryIdentity& identity) const {
-    return identity.index != 0 && std::ranges::any_of(folders_, [&](const Folder& folder) {
-             return folder.identity.IsSameAs(identity);
-           });
+  // A folder that the walk entered but could not list has no leave(): it is left here once the
+  // walk is found beyond it, at `relative`.
+  void LeaveUnlisted(std::wstring_view relative) {
+    while (path_.size() > 1 && relatives_.back() != relative) Leave();
   }
+
+  // A folder of the copy, made by it.
+  void AddToCopy(const EntryIdentity& identity) { copy_.push_back(identity); }
+
+  bool IsOnPath(const EntryIdentity& identity) const { return HasIdentity(path_, identity); }
 
  private:
-  struct Folder {
-    EntryIdentity identity;
-    std::wstring relative;
-  };
-  std::vector<Folder> folders_;
+  std::vector<EntryIdentity> holders_, copy_, path_;
+  std::vector<std::wstring> relatives_;
 };
 
 // One folder of the copy, while it is being filled.
 class CopyLevel {
  public:
   explicit CopyLevel(const HeldFolder& top) : folder_(&top) {}
-  CopyLevel(HeldFolder&& made, std::optional<FILE_BASIC_INFO> look, std::wstring_view relative,
-            uint64_t id)
-      : made_(std::move(made)), folder_(&*made_), look_(look), relative_(relative), id_(id) {}
+  CopyLevel(HeldFolder&& made, bool fresh, std::optional<FILE_BASIC_INFO> look,
+            std::wstring_view relative, uint64_t id)
+      : made_(std::move(made)),
+        folder_(&*made_),
+        fresh_(fresh),
+        look_(look),
+        relative_(relative),
+        id_(id) {}
   CopyLevel(CopyLevel&&) = delete;
 
   /// The copy's name for it below the top, as the walk's for its source.
@@ -137,7 +166,9 @@ class CopyLevel {
 
   const HeldFolder& folder() const { return *folder_; }
 
-  // What the folder held before this copy came, read once a name is found taken.
+  // What the folder held before this copy came, read once it is needed. Only this listing says
+  // what a name that is taken stands for: Wine follows a host's link when it is opened, and names
+  // the handle by the name it was opened under.
   const ListedEntry* Existing(std::wstring_view name) {
     if (!existing_) {
       existing_ = folder_->List().value_or(std::vector<ListedEntry>());
@@ -147,6 +178,20 @@ class CopyLevel {
       return FilePath::CompareEqualIgnoreCase(entry.name, std::wstring(name));
     });
     return found == existing_->end() ? nullptr : &*found;
+  }
+
+  // The subfolder `name`: made where nothing stood under that name, and otherwise the plain folder
+  // that this folder listed under it. `fresh` says which.
+  std::optional<HeldFolder> Subfolder(std::wstring_view name, bool& fresh) {
+    fresh = true;
+    const ListedEntry* existing = fresh_ ? nullptr : Existing(name);
+    if (!existing) return folder_->MakeFolder(name);
+    fresh = false;
+    if (existing->IsFolder() && !existing->IsLink()) {
+      return folder_->Enter(*existing, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
+    }
+    ::SetLastError(existing->IsLink() ? kEntryChangedHands : ERROR_ALREADY_EXISTS);
+    return std::nullopt;
   }
 
   DWORD volume() const { return volume_; }
@@ -166,6 +211,7 @@ class CopyLevel {
  private:
   std::optional<HeldFolder> made_;
   const HeldFolder* folder_;
+  bool fresh_ = false;  // Made by this copy, and so empty before it.
   std::optional<FILE_BASIC_INFO> look_;
   std::wstring relative_;
   uint64_t id_ = 0;
@@ -212,25 +258,47 @@ class FileCopier {
   static CopyFault InCopy(DWORD error = ::GetLastError()) { return {{}, true, error}; }
   static CopyFault InSource(DWORD error = ::GetLastError()) { return {{}, false, error}; }
 
-  // A new file, or one that was there, unless that is the source itself.
+  // A new file, or the plain file that the folder listed under that name, emptied, unless that is
+  // the source itself.
   ScopedKernelHandle MakeCopy(const EntryIdentity& identity, CopyLevel& level,
                               std::wstring_view name) {
     ScopedKernelHandle copy = level.folder().MakeFile(name, kCopyAccess, /*replace=*/false);
-    const DWORD error = ::GetLastError();
-    if (copy || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) return copy;
-    if (const ListedEntry* existing = level.Existing(name)) {
-      if (existing->id != 0 && existing->id == identity.index &&
-          level.volume() == identity.volume) {
-        ::SetLastError(ERROR_SHARING_VIOLATION);
-        return {};
-      }
-      if (rules_.remove_first && !existing->IsFolder()) {
-        if (std::optional<HeldEntry> old = level.folder().Reach(*existing, DELETE)) {
-          old->Remove(/*with_read_only=*/false);
-        }
-      }
+    if (copy || !IsTaken(::GetLastError())) return copy;
+    const ListedEntry* existing = level.Existing(name);
+    if (!existing || existing->IsFolder() || existing->IsLink()) {
+      ::SetLastError(existing && !existing->IsLink() ? ERROR_ACCESS_DENIED : kEntryChangedHands);
+      return {};
     }
-    return level.folder().MakeFile(name, kCopyAccess, /*replace=*/true);
+    if (existing->id != 0 && existing->id == identity.index && level.volume() == identity.volume) {
+      ::SetLastError(ERROR_SHARING_VIOLATION);
+      return {};
+    }
+    std::optional<HeldEntry> old =
+        level.folder().Reach(*existing, kCopyAccess | (rules_.remove_first ? DELETE : 0));
+    if (!old) return {};
+    // A file with other names is removed first, so that they keep their bytes. One without would
+    // come to the same whether removed or emptied; it is emptied, since Wine removes a file by its
+    // name when its handle closes, and a swap of a folder above it meanwhile would lead elsewhere.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (rules_.remove_first && ::GetFileInformationByHandle(old->handle().Get(), &info) &&
+        info.nNumberOfLinks > 1) {
+      old->Remove(/*with_read_only=*/false);
+      copy = level.folder().MakeFile(name, kCopyAccess, /*replace=*/false);
+      // One that stays, read-only or open elsewhere, is overwritten as it stands.
+      if (copy || !IsTaken(::GetLastError())) return copy;
+      old = level.folder().Reach(*existing, kCopyAccess);
+      if (!old) return {};
+    }
+    copy = std::move(*old).TakeHandle();
+    FILE_END_OF_FILE_INFO empty = {};
+    if (!::SetFileInformationByHandle(copy.Get(), FileEndOfFileInfo, &empty, sizeof(empty))) {
+      return {};
+    }
+    return copy;
+  }
+
+  static bool IsTaken(DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
   }
 
   static bool Rewind(HANDLE file) { return ::SetFilePointerEx(file, {}, nullptr, FILE_BEGIN); }
@@ -293,7 +361,7 @@ std::optional<HeldFolder> MakeNamedFolder(const std::wstring& name, bool with_pa
 
 std::optional<DWORD> ObjectionToCopying(const HeldFolder& from, const std::wstring& copy) {
   const size_t top_length = std::max(PlainLength(from.name()), PlainLength(copy));
-  SourcePath path(from);
+  SourcePath path(from, copy);
   std::optional<DWORD> objection;
   TreeVisitor visitor;
   visitor.visit = [&](const WalkedEntry& step) {
@@ -324,9 +392,10 @@ std::optional<DWORD> ObjectionToCopying(const HeldFolder& from, const std::wstri
 
 std::optional<CopyFault> CopyTree(const HeldFolder& from, const HeldFolder& to,
                                   const std::wstring& copy, const CopyRules& rules) {
-  SourcePath path(from);
+  SourcePath path(from, copy);
   const std::optional<EntryIdentity> top = IdentityOf(to.handle());
-  if (top && path.Contains(*top)) return CopyFault{{}, true, ERROR_INVALID_PARAMETER};
+  if (top && path.IsOnPath(*top)) return CopyFault{{}, true, ERROR_INVALID_PARAMETER};
+  if (top) path.AddToCopy(*top);
   FileCopier files(rules);
   std::deque<CopyLevel> levels;
   levels.emplace_back(to);
@@ -373,24 +442,28 @@ std::optional<CopyFault> CopyTree(const HeldFolder& from, const HeldFolder& to,
     switch (path.Enter(step, entered, copy)) {
       case SourcePath::Judgement::kEnter:
         break;
-      case SourcePath::Judgement::kLoop:
-        if (rules.leave_out_loops) return false;
-        [[fallthrough]];
       case SourcePath::Judgement::kOverlap:
         fault = CopyFault{std::wstring(step.relative), false, ERROR_CANT_RESOLVE_FILENAME};
         return false;
+      case SourcePath::Judgement::kLoop:
+        if (!rules.leave_out_loops) {
+          fault = CopyFault{std::wstring(step.relative), false, ERROR_CANT_RESOLVE_FILENAME};
+        }
+        return false;
     }
-    std::optional<HeldFolder> made = levels.back().folder().MakeFolder(step.entry.name);
+    bool fresh = false;
+    std::optional<HeldFolder> made = levels.back().Subfolder(step.entry.name, fresh);
     // The copy of a folder must not be one that the walk is copying from.
     const std::optional<EntryIdentity> identity = made ? IdentityOf(made->handle()) : std::nullopt;
-    if (!made || (identity && path.Contains(*identity))) {
+    if (!made || (identity && path.IsOnPath(*identity))) {
       fault = CopyFault{std::wstring(step.relative), true,
                         made ? DWORD{ERROR_INVALID_PARAMETER} : ::GetLastError()};
       path.Leave();
       return false;
     }
+    if (identity) path.AddToCopy(*identity);
     levels.emplace_back(
-        std::move(*made),
+        std::move(*made), fresh,
         step.entry.IsLink() ? LookOf(entered.handle().Get()) : std::optional(LookOf(step.entry)),
         step.relative, identity ? identity->index : 0);
     return true;
