@@ -73,6 +73,24 @@ TEST_F(HeldFolderTest, ListsWhatTheSystemFindsUnderEachName) {
   EXPECT_FALSE(Find(*entries, L"sub").IsLink());
 }
 
+TEST_F(HeldFolderTest, ListsMoreThanOneReadOfTheSystemsListingHolds) {
+  // Some hundred records fill one read.
+  constexpr int kCount = 2500;
+  std::set<std::wstring> written;
+  for (int i = 0; i < kCount; ++i) {
+    const std::wstring name =
+        L"a rather long name for one file of many, number " + std::to_wstring(i);
+    written.insert(name);
+    Write(L"many\\" + name);
+  }
+  const std::optional<std::vector<ListedEntry>> entries = OpenHeld(Text(L"many")).List();
+  ASSERT_TRUE(entries);
+  std::set<std::wstring> listed;
+  for (const ListedEntry& entry : *entries) listed.insert(entry.name);
+  EXPECT_EQ(listed, written);
+  EXPECT_EQ(entries->size(), size_t{kCount});
+}
+
 TEST_F(HeldFolderTest, OpensOnlyAFolderUnderItsOwnName) {
   WriteTree(L"tree", {{L"file", "x"}, {L"sub\\x", ""}});
   LinkFolder(L"link", L"tree\\sub");
