@@ -52,8 +52,9 @@ class QX_API RegEdit {
   /// 0 on failure.
   int GetValueCount() const;
 
-  /// Deletes a subkey with everything below it. The empty name means this key itself. False for
-  /// the root of a hive, as win::RegKey::DeleteKey() tells, with nothing deleted.
+  /// Deletes a subkey with everything below it, a link as the link only, as
+  /// win::RegKey::DeleteKey() does. The empty name means this key itself. False for the root of a
+  /// hive, with nothing deleted.
   bool DeleteKey(const std::wstring& name);
 
   bool DeleteValue(const std::wstring& name);
