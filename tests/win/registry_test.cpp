@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "qxutil/win/auto_run.h"
 #include "qxutil/win/reg_edit.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
@@ -212,6 +213,85 @@ TEST_F(Registry, TheEditorsFlagsBecomeAccessRights) {
   for (const auto& [flags, rights] : kCases) {
     EXPECT_FALSE(RegEdit().Open(HKEY_CURRENT_USER, kPath, flags));
     EXPECT_EQ(asked, rights) << flags;
+  }
+}
+
+TEST_F(Registry, ANameWithANulIsRefusedAndChangesNothing) {
+  constexpr uint32_t kAll = RegEdit::ACCESS_KEY_ALL_ACCESS;
+  constexpr uint32_t kRead = RegEdit::ACCESS_KEY_READ;
+  const HKEY kUser = HKEY_CURRENT_USER;
+  // What each call would reach, given again before each, so that no fault hides the next one.
+  const auto plant = [&] {
+    RegKey key(kUser, kPath, KEY_SET_VALUE);
+    const int64_t wide = 1;
+    return key.WriteValue(L"v", 1) == ERROR_SUCCESS &&
+           key.WriteValue(L"q", &wide, sizeof(wide), REG_QWORD) == ERROR_SUCCESS &&
+           key.WriteValue(L"s", L"text") == ERROR_SUCCESS &&
+           RegKey(kUser, (kPath + L"\\sub"s).c_str(), KEY_SET_VALUE).WriteValue(L"v", 1) ==
+               ERROR_SUCCESS &&
+           qx::win::AddCommandToAutoRun(kUser, L"v", L"command");
+  };
+  const auto held = [&] { return RegEdit(kUser, kPath, kAll); };
+
+  // Each call with the name that it would reach if the system read the name only up to its NUL.
+  const struct {
+    const char* call;
+    std::wstring reached;
+    std::function<bool(const std::wstring&)> succeeds;
+  } kCalls[] = {
+      {"RegEdit(application)", L"应用", [&](auto& name) { return RegEdit(name).Valid(); }},
+      {"RegEdit(root, path)", L"Software\\new",
+       [&](auto& name) { return RegEdit(kUser, name, kAll).Valid(); }},
+      {"Open", kPath, [&](auto& name) { return RegEdit().Open(kUser, name, kRead); }},
+      {"Create", L"Software\\new", [&](auto& name) { return RegEdit().Create(kUser, name, kAll); }},
+      {"OpenKey", L"sub", [&](auto& name) { return held().OpenKey(name, kRead); }},
+      {"CreateKey", L"new", [&](auto& name) { return held().CreateKey(name, kAll); }},
+      {"DeleteKey", L"sub", [&](auto& name) { return held().DeleteKey(name); }},
+      {"HasValue", L"v", [&](auto& name) { return held().HasValue(name); }},
+      {"DeleteValue", L"v", [&](auto& name) { return held().DeleteValue(name); }},
+      {"ReadValue(int)", L"v",
+       [&](auto& name) {
+         int value = 0;
+         return held().ReadValue(name, &value);
+       }},
+      {"ReadValue(unsigned long)", L"v",
+       [&](auto& name) {
+         unsigned long value = 0;
+         return held().ReadValue(name, &value);
+       }},
+      {"ReadValue(int64_t)", L"q",
+       [&](auto& name) {
+         int64_t value = 0;
+         return held().ReadValue(name, &value);
+       }},
+      {"ReadValue(text)", L"s",
+       [&](auto& name) {
+         std::wstring value;
+         return held().ReadValue(name, &value);
+       }},
+      {"WriteValue(int)", L"v", [&](auto& name) { return held().WriteValue(name, 2); }},
+      {"WriteValue(unsigned long)", L"v", [&](auto& name) { return held().WriteValue(name, 2UL); }},
+      {"WriteValue(int64_t)", L"q",
+       [&](auto& name) { return held().WriteValue(name, int64_t{2}); }},
+      {"WriteValue(text)", L"s", [&](auto& name) { return held().WriteValue(name, L"other"); }},
+      {"AddCommandToAutoRun", L"v",
+       [&](auto& name) { return qx::win::AddCommandToAutoRun(kUser, name, L"other"); }},
+      {"ReadCommandFromAutoRun", L"v",
+       [&](auto& name) {
+         std::wstring command;
+         return qx::win::ReadCommandFromAutoRun(kUser, name, &command);
+       }},
+      {"RemoveCommandFromAutoRun", L"v",
+       [&](auto& name) { return qx::win::RemoveCommandFromAutoRun(kUser, name); }},
+  };
+  for (const auto& row : kCalls) {
+    for (const std::wstring& name : {L"\0"s + row.reached, row.reached + L"\0x"s}) {
+      SCOPED_TRACE(testing::Message() << row.call << ", NUL at " << name.find(L'\0'));
+      ASSERT_TRUE(plant());
+      const auto before = registry_.Contents();
+      EXPECT_FALSE(row.succeeds(name));
+      EXPECT_EQ(registry_.Contents(), before);
+    }
   }
 }
 
