@@ -474,10 +474,26 @@ TEST(Containers, ReportTextThatIsNotUTF8AndStoreItAnyway) {
   dictionary.SetString("\xFF", "\xFE");
   EXPECT_EQ(log.TakeMessages(),
             "Check failed: IsStringUTF8(in_value). \nCheck failed: IsStringUTF8(path). ");
+  // A key that the dictionary holds is found, and stored to again, without another report.
   std::string text;
   EXPECT_TRUE(dictionary.GetStringWithoutPathExpansion("\xFF", &text));
+  EXPECT_TRUE(dictionary.HasKey("\xFF") && dictionary.GetString("\xFF", &text));
+  dictionary.SetInteger("\xFF", 1);
   EXPECT_EQ(text, "\xFE");
-  EXPECT_EQ(log.TakeMessages(), "Check failed: IsStringUTF8(key). ");
+  EXPECT_EQ(log.TakeMessages(), "");
+
+  // One that it does not hold is reported whatever is asked.
+  EXPECT_FALSE(dictionary.HasKey("\xFE"));
+  EXPECT_FALSE(dictionary.Get("\xFF.b", nullptr));
+  EXPECT_FALSE(dictionary.RemoveWithoutPathExpansion("\xFE", nullptr));
+  EXPECT_FALSE(dictionary.Remove("a.\xFE", nullptr));
+  dictionary.SetInteger("\xFF.b", 2);
+  EXPECT_EQ(log.TakeMessages(),
+            "Check failed: IsStringUTF8(key). \nCheck failed: IsStringUTF8(path). \n"
+            "Check failed: IsStringUTF8(key). \nCheck failed: IsStringUTF8(path). \n"
+            "Check failed: IsStringUTF8(path). ");
+  EXPECT_TRUE(dictionary.Remove("\xFF.b", nullptr));
+  EXPECT_EQ(log.TakeMessages(), "");
 }
 
 }  // namespace

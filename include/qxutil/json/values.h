@@ -240,7 +240,9 @@ class EntryAllocator {
 ///
 /// A `path` names a key in nested dictionaries: "a.b" is key "b" of the dictionary under "a", and
 /// "a..b" has the empty key between the two. A `key` is taken whole, dots included. Either fails a
-/// DCHECK if it is not UTF-8.
+/// DCHECK if it is not UTF-8, unless the dictionary holds it: the readers keep a sender's keys as
+/// they were sent, noncharacters and (in the older one) bytes of any value included, and such a key
+/// is found, replaced and removed without a report.
 ///
 /// A dictionary that a reader made keeps the memory of the entries it was read with until it is
 /// deleted itself, even if they are removed before.
@@ -369,9 +371,12 @@ class QX_API DictionaryValue : public Value {
   bool Equals(const Value* other) const override;
 
  private:
-  // Null if there is no such value.
+  // Null if there is no such value. The At forms check the names that they do not find.
+  Value* Find(StringPiece key) const;
+  Value* FindPath(StringPiece path) const;
   Value* AtKey(StringPiece key) const;
   Value* AtPath(StringPiece path) const;
+  bool Take(StringPiece key, Value** out);
 
   friend struct detail::DictionaryBuilder;
 
