@@ -37,20 +37,22 @@ class StringArena {
 
 struct StringValueText {
   /// A new value with `text` in the same block of memory: one allocation, where a separate text
-  /// would take two, or a share of `arena`'s. The caller owns it, and frees it with `delete`. Text
-  /// that is not UTF-8 fails a DCHECK, as in the narrow constructor.
+  /// would take two. The caller owns it, and frees it with `delete`. Text that is not UTF-8 fails a
+  /// DCHECK, as in the narrow constructor.
   static StringValue* Create(std::string_view text);
-  static StringValue* Create(std::string_view text, StringArena& arena);
 
   /// The same with the UTF-8 of `text`, checked no more than by the wide constructor.
   static StringValue* CreateFromWide(const string16& text);
 
+  /// The same without a check: for the copy of a value's text, which was judged when it was
+  /// stored, and for a reader's, which judges a sender's text by its own rules. The second takes
+  /// a share of `arena`'s memory.
+  static StringValue* CreateUnchecked(std::string_view text);
+  static StringValue* CreateUnchecked(std::string_view text, StringArena& arena);
+
   /// The text without a copy, if `value` is a StringValue itself. A client's own kind of string
   /// may override the getters, so it is read through them.
   static std::optional<std::string_view> Of(const Value& value);
-
- private:
-  static StringValue* CreateUnchecked(std::string_view text);
 };
 
 }  // namespace qx::detail

@@ -126,7 +126,7 @@ class TreeParser {
 
   OwnedValue ParseString() {
     const std::optional<std::string_view> text = scanner_.ReadString(string_buffer_);
-    return text ? OwnedValue(StringValueText::Create(*text, strings_)) : nullptr;
+    return text ? OwnedValue(StringValueText::CreateUnchecked(*text, strings_)) : nullptr;
   }
 
   OwnedValue ParseNumber() {

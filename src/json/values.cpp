@@ -197,7 +197,10 @@ bool StringValue::GetAsString(std::string* out) const {
   return true;
 }
 
-StringValue* StringValue::DeepCopy() const { return detail::StringValueText::Create(text()); }
+// Whatever text a value holds, its copy holds too.
+StringValue* StringValue::DeepCopy() const {
+  return detail::StringValueText::CreateUnchecked(text());
+}
 
 bool StringValue::Equals(const Value* other) const {
   if (!other->IsType(TYPE_STRING)) return false;
@@ -211,8 +214,7 @@ StringValue* detail::StringValueText::Create(std::string_view text) {
   return CreateUnchecked(text);
 }
 
-StringValue* detail::StringValueText::Create(std::string_view text, StringArena& arena) {
-  CheckUTF8(text);
+StringValue* detail::StringValueText::CreateUnchecked(std::string_view text, StringArena& arena) {
   void* const memory = arena.Allocate(sizeof(StringValue) + text.size());
   return ::new (memory) StringValue(StringValue::TextFollows(), text);
 }

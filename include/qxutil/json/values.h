@@ -124,7 +124,8 @@ struct StringValueText;
 class QX_API StringValue : public Value {
  public:
   /// Narrow text that is not UTF-8 fails a DCHECK, and is stored as it is. Wide text is stored as
-  /// its UTF-8, noncharacters included, without a check.
+  /// its UTF-8, noncharacters included, without a check, and so are the readers' texts and every
+  /// copy: whatever a value holds, copies, comparisons, merges, look-ups and the writer take.
   explicit StringValue(std::string in_value);
   explicit StringValue(const string16& text);
   ~StringValue() override;
