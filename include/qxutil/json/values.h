@@ -131,10 +131,11 @@ class QX_API StringValue : public Value {
   ~StringValue() override;
 
   /// The values that the library makes itself (CreateStringValue, DeepCopy, the readers) keep
-  /// their text in the same memory as themselves, and the values of one read share blocks of it,
-  /// each freed when the last value in it is deleted; a value kept after its tree holds at most
-  /// 4 KiB beyond its own text. So `new` and `delete`, on any thread, are
-  /// all that any string value needs, whoever made it.
+  /// their text in the same memory as themselves. A reader's short strings share blocks of at most
+  /// 4 KiB with neighbours in the same list or dictionary and with nothing else, each block freed
+  /// when the last value in it is deleted: a value kept after its tree holds at most 4 KiB beyond
+  /// its own text, and a kept list or dictionary holds no memory of values outside it. So `new`
+  /// and `delete`, on any thread, are all that any string value needs, whoever made it.
   static void* operator new(size_t size);
   static void operator delete(void* value);
 
@@ -185,7 +186,7 @@ class QX_API BinaryValue : public Value {
 
 namespace detail {
 
-struct DictionaryBuilder;
+struct ContainerBuilder;
 struct EntryBlock;
 
 // A dictionary's memory for its entries, which only the library's own code reaches. Share and
@@ -379,7 +380,7 @@ class QX_API DictionaryValue : public Value {
   Value* AtPath(StringPiece path) const;
   bool Take(StringPiece key, Value** out);
 
-  friend struct detail::DictionaryBuilder;
+  friend struct detail::ContainerBuilder;
 
   void MergeByMoving(DictionaryValue& source);
 
@@ -469,6 +470,8 @@ class QX_API ListValue : public Value {
  private:
   // Null beyond the end.
   Value* At(size_t index) const;
+
+  friend struct detail::ContainerBuilder;
 
   std::vector<Value*> list_;
 };
