@@ -228,6 +228,19 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
   return folder;
 }
 
+std::optional<HeldFolder> HeldFolder::OpenFollowing(const std::wstring& name) {
+  ScopedKernelHandle handle =
+      OpenEntry(name, kListAccess, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (!handle) return std::nullopt;
+  const std::optional<DWORD> attributes = AttributesOf(handle.Get());
+  if (!attributes) return std::nullopt;
+  if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    Fail(ERROR_DIRECTORY);
+    return std::nullopt;
+  }
+  return HeldFolder(std::move(handle), name);
+}
+
 std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
   const auto block = std::make_unique_for_overwrite<std::byte[]>(kListingBlockSize);
   std::vector<ListedEntry> entries;
@@ -279,6 +292,14 @@ std::optional<HeldEntry> HeldFolder::Reach(const ListedEntry& listed, DWORD acce
   return HeldEntry(std::move(opened.handle));
 }
 
+std::optional<HeldEntry> HeldFolder::ReachFollowing(const ListedEntry& listed, DWORD access) const {
+  if (!listed.IsLink()) return Reach(listed, access);
+  Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                               /*options=*/0);
+  if (!opened.handle) return std::nullopt;
+  return HeldEntry(std::move(opened.handle));
+}
+
 std::optional<HeldFolder> HeldFolder::Enter(const ListedEntry& listed, DWORD extra_access) const {
   if (!listed.IsFolder() || listed.IsLink()) {
     Fail(listed.IsFolder() ? kEntryChangedHands : ERROR_DIRECTORY);
@@ -302,10 +323,10 @@ std::optional<HeldFolder> HeldFolder::Follow(const ListedEntry& listed) const {
   return HeldFolder(std::move(opened.handle), Joined(name_, listed.name));
 }
 
-std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name) const {
-  Opened opened =
-      OpenRelative(handle_.Get(), name, kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
-                   FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access) const {
+  Opened opened = OpenRelative(handle_.Get(), name,
+                               kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | extra_access,
+                               FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
   if (!opened.handle) {
     if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
     return std::nullopt;

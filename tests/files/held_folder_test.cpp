@@ -122,6 +122,36 @@ TEST_F(HeldFolderTest, OpensFoldersOfMappedDrivesSharesAndTheirRoots) {
   EXPECT_EQ(::GetLastError(), kEntryChangedHands);
 }
 
+TEST_F(HeldFolderTest, FollowsALinkOnlyWhereAskedTo) {
+  Write(L"outside\\z", "z");
+  Write(L"tree\\x", "x");
+  LinkFolder(L"tree\\link", L"outside");
+  const auto names_in = [](const HeldFolder& folder) {
+    std::set<std::wstring> names;
+    const std::vector<ListedEntry> entries = folder.List().value();
+    for (const ListedEntry& entry : entries) names.insert(entry.name);
+    return names;
+  };
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  const std::vector<ListedEntry> entries = tree.List().value();
+  const ListedEntry& link = Find(entries, L"link");
+
+  EXPECT_FALSE(tree.Enter(link));
+  EXPECT_FALSE(tree.Reach(Find(entries, L"x"), FILE_READ_DATA) &&
+               tree.Reach(link, FILE_READ_DATA) && !link.IsLink());
+  const std::optional<HeldFolder> followed = tree.Follow(link);
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(names_in(*followed), std::set<std::wstring>{L"z"});
+  EXPECT_TRUE(tree.ReachFollowing(Find(entries, L"x"), FILE_READ_DATA));
+
+  const std::optional<HeldFolder> opened =
+      HeldFolder::OpenFollowing(SystemName(Text(L"tree\\link")));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(names_in(*opened), std::set<std::wstring>{L"z"});
+  EXPECT_FALSE(HeldFolder::OpenFollowing(SystemName(Text(L"tree\\x"))));
+  EXPECT_EQ(::GetLastError(), ERROR_DIRECTORY);
+}
+
 TEST_F(HeldFolderTest, ReachesNothingWhoseNameChangedHands) {
   WriteTree(L"tree", {{L"file", "old"}, {L"sub\\x", ""}, {L"gone", ""}});
   Write(L"outside\\secret", "keep");
