@@ -194,7 +194,9 @@ int TrailingZeroDigits(const char* end, int count) {
   return count;
 }
 
-// `whole` * 10^-`decimals`, for a whole number from 1 to 10^17 - 1.
+// `whole` * 10^-`decimals`, for a whole number from 1 to 10^17 - 1, which ends in a zero only
+// if `kMayEndInZero`.
+template <bool kMayEndInZero>
 void ToDecimal(uint64_t whole, int decimals, Decimal& decimal) {
   constexpr int kChunk = Decimal::kChunkDigits;
   char* const room = decimal.room;
@@ -208,7 +210,8 @@ void ToDecimal(uint64_t whole, int decimals, Decimal& decimal) {
   const int estimate = FloorLog10OfPowerOfTwo(std::bit_width(whole));
   const int length = estimate + (whole >= kPowersOfTen[estimate] ? 1 : 0);
   decimal.first = Decimal::kWritten - length;
-  decimal.count = length - TrailingZeroDigits(room + Decimal::kWritten, length);
+  decimal.count = length;
+  if (kMayEndInZero) decimal.count -= TrailingZeroDigits(room + Decimal::kWritten, length);
   decimal.point = length - decimals;
 }
 
@@ -235,33 +238,35 @@ bool ExactShortest(double magnitude, Decimal& decimal) {
   const uint64_t upper = value + 2;
   const unsigned open = significand % 2;
   const int unit_shift = 2 - exponent;
-  const Wide unit_mask = (Wide{1} << unit_shift) - 1;
 
   // The number of decimals whose step fits the interval (of width 2^exponent, or 3/4 of it).
   int decimals = FloorLog10OfPowerOfTwo(-exponent) + 1;
   if (nearer_below && Scaled(3, decimals) < Wide{1} << unit_shift) ++decimals;
 
+  // The steps inside run from the first at or above the low end to the last at or below the high
+  // end.
   const int coarse_level = decimals - 1;
-  const Wide coarse_low = Scaled(lower, coarse_level) + open;
-  const Wide coarse = (coarse_low + unit_mask) >> unit_shift;
-  if ((coarse << unit_shift) <= Scaled(upper, coarse_level) - open) {
-    ToDecimal(static_cast<uint64_t>(coarse), coarse_level, decimal);
+  const Wide coarse = ((Scaled(lower, coarse_level) + open - 1) >> unit_shift) + 1;
+  if (coarse <= (Scaled(upper, coarse_level) - open) >> unit_shift) {
+    ToDecimal</*kMayEndInZero=*/true>(static_cast<uint64_t>(coarse), coarse_level, decimal);
     return true;
   }
 
+  // The value in half steps: the last bit says whether it lies at or past the middle of its
+  // step, and the bits below it whether past.
   const Wide scaled = Scaled(value, decimals);
-  const Wide low = Scaled(lower, decimals) + open;
-  const Wide high = Scaled(upper, decimals) - open;
-  Wide nearest = scaled >> unit_shift;
-  const Wide remainder = scaled & unit_mask;
-  const Wide half = Wide{1} << (unit_shift - 1);
-  nearest += (remainder > half) | ((remainder == half) & static_cast<bool>(nearest & 1));
+  const Wide halves = scaled >> (unit_shift - 1);
+  const bool past_half = (scaled & ((Wide{1} << (unit_shift - 1)) - 1)) != 0;
+  Wide nearest = halves >> 1;
+  nearest += (halves & 1) & (past_half | (nearest & 1));
   // The nearest step fits for every value in the exact range, powers of two included (below
   // which the interval is narrower); the check leaves any doubt to the general path.
-  if (const Wide candidate = nearest << unit_shift; candidate < low || candidate > high) {
+  if (nearest < ((Scaled(lower, decimals) + open - 1) >> unit_shift) + 1 ||
+      nearest > (Scaled(upper, decimals) - open) >> unit_shift) {
     return false;
   }
-  ToDecimal(static_cast<uint64_t>(nearest), decimals, decimal);
+  // A multiple of ten steps here would have been a coarse step inside.
+  ToDecimal</*kMayEndInZero=*/false>(static_cast<uint64_t>(nearest), decimals, decimal);
   return true;
 }
 
