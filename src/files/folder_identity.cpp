@@ -30,7 +30,10 @@ std::wstring FinalPathOf(const ScopedKernelHandle& entry) {
 }  // namespace
 
 std::optional<EntryIdentity> IdentityOf(const std::wstring& path) {
-  const ScopedKernelHandle entry = OpenToExamine(path);
+  return IdentityOf(OpenToExamine(path));
+}
+
+std::optional<EntryIdentity> IdentityOf(const ScopedKernelHandle& entry) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!entry || !::GetFileInformationByHandle(entry.Get(), &info)) return std::nullopt;
 
@@ -51,6 +54,10 @@ std::wstring FinalPath(const std::wstring& path) {
 }
 
 std::optional<WalkPath> WalkPath::Enter(const std::wstring& folder) const {
+  return Enter(OpenToExamine(folder));
+}
+
+std::optional<WalkPath> WalkPath::Enter(const ScopedKernelHandle& folder) const {
   std::optional<EntryIdentity> identity = IdentityOf(folder);
   if (identity && Contains(*identity)) return std::nullopt;
   return WalkPath(std::make_shared<const Step>(Step{std::move(identity), last_}));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "qxutil/base/scoped_resource.h"
 #include "qxutil/base/windows.h"
 
 namespace qx::detail {
@@ -24,6 +25,7 @@ struct EntryIdentity {
 
 /// Nothing if the entry cannot be opened or the system cannot say.
 std::optional<EntryIdentity> IdentityOf(const std::wstring& path);
+std::optional<EntryIdentity> IdentityOf(const ScopedKernelHandle& entry);
 
 /// The system's own name for the entry, links followed, such as "\\?\C:\Users", or with the
 /// device's name where the volume has no drive letter. Empty if it cannot be opened or named;
@@ -51,6 +53,8 @@ class WalkPath {
   /// This path followed by `folder`, or nothing if `folder` is already on it. A folder that the
   /// system cannot identify is entered but never found on the path; it can seldom be listed either.
   std::optional<WalkPath> Enter(const std::wstring& folder) const;
+  /// The same for a folder held open, which is judged as it is, whatever names lead to it now.
+  std::optional<WalkPath> Enter(const ScopedKernelHandle& folder) const;
 
   /// True if the entry is one of the folders on the path.
   bool Contains(const EntryIdentity& identity) const;

@@ -25,12 +25,23 @@ std::string HostPath(const std::filesystem::path& path) {
   return result;
 }
 
-int RunOnHost(std::vector<std::string> command) {
+namespace {
+
+LONG Spawn(std::vector<std::string>& command, bool wait) {
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
-  return WineFunction<LONG(char**, int)>(L"ntdll.dll", "__wine_unix_spawnvp")(argv.data(),
-                                                                              /*wait=*/TRUE);
+  return WineFunction<LONG(char**, int)>(L"ntdll.dll", "__wine_unix_spawnvp")(argv.data(), wait);
+}
+
+}  // namespace
+
+int RunOnHost(std::vector<std::string> command) { return Spawn(command, /*wait=*/true); }
+
+void StartOnHost(std::vector<std::string> command) {
+  if (Spawn(command, /*wait=*/false) != 0) {
+    throw std::runtime_error("the host cannot start " + command.front());
+  }
 }
 
 }  // namespace qxtest

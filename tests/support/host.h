@@ -15,4 +15,7 @@ std::string HostPath(const std::filesystem::path& path);
 ///   RunOnHost({"unzip", "-t", HostPath(archive)})
 int RunOnHost(std::vector<std::string> command);
 
+/// Starts such a program and lets it run on its own. Throws if it cannot start.
+void StartOnHost(std::vector<std::string> command);
+
 }  // namespace qxtest

@@ -1,0 +1,394 @@
+#include "files/held_folder.h"
+
+#include <winternl.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <utility>
+
+#include "files/entries.h"
+#include "files/folder_identity.h"
+#include "files/path_text.h"
+#include "qxutil/base/scoped_last_error.h"
+#include "qxutil/files/file_path.h"
+
+namespace qx::detail {
+namespace {
+
+constexpr ULONG kOpenOptions = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
+// What the system's listing of a folder is read in: large enough for some hundred entries a call.
+constexpr size_t kListingBlockSize = 64 * 1024;
+// The headers name it only for newer systems than the oldest that we serve.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+
+bool Fail(DWORD error) {
+  ::SetLastError(error);
+  return false;
+}
+
+bool FailWith(NTSTATUS status) { return Fail(::RtlNtStatusToDosError(status)); }
+
+// One plain component: the system would read anything else as a path of its own.
+bool IsPlainComponent(std::wstring_view name) {
+  return !name.empty() && !IsDotName(name) && name.find_first_of(L"\\/:") == name.npos &&
+         name.find(L'\0') == name.npos && name.size() * sizeof(wchar_t) <= 0xFFFF;
+}
+
+struct Opened {
+  ScopedKernelHandle handle;
+  ULONG_PTR disposition = 0;  // FILE_OPENED, FILE_CREATED or FILE_OVERWRITTEN.
+};
+
+// The entry `name` of `folder`, opened relative to it. Invalid on failure, with the last error set.
+Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG disposition,
+                    ULONG options, ULONG attributes = 0) {
+  if (!IsPlainComponent(name)) {
+    Fail(ERROR_INVALID_NAME);
+    return {};
+  }
+  UNICODE_STRING text;
+  text.Buffer = const_cast<wchar_t*>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK io = {};
+  HANDLE handle = nullptr;
+  const NTSTATUS status =
+      ::NtCreateFile(&handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, kShareAll,
+                     disposition, options | kOpenOptions, nullptr, 0);
+  if (!NT_SUCCESS(status)) {
+    FailWith(status);
+    return {};
+  }
+  return {ScopedKernelHandle(handle), io.Information};
+}
+
+std::optional<uint64_t> NumberOf(HANDLE entry) {
+  FILE_INTERNAL_INFORMATION info;
+  IO_STATUS_BLOCK io;
+  const NTSTATUS status =
+      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileInternalInformation);
+  if (!NT_SUCCESS(status)) {
+    FailWith(status);
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(info.IndexNumber.QuadPart);
+}
+
+std::optional<DWORD> AttributesOf(HANDLE entry) {
+  FILE_BASIC_INFO info;
+  if (!::GetFileInformationByHandleEx(entry, FileBasicInfo, &info, sizeof(info))) {
+    return std::nullopt;
+  }
+  return info.FileAttributes;
+}
+
+bool SetAttributes(HANDLE entry, DWORD attributes) {
+  // Zero times are left as they are.
+  FILE_BASIC_INFO info = {};
+  info.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+  return ::SetFileInformationByHandle(entry, FileBasicInfo, &info, sizeof(info));
+}
+
+// Whether the system knows the extended disposition, which removes the name at once and takes a
+// read-only entry without touching its mark; asked on the first removal.
+std::atomic<int> g_extended_disposition{-1};
+
+bool MarkForRemoval(HANDLE entry) {
+  FILE_DISPOSITION_INFO removal = {TRUE};
+  return ::SetFileInformationByHandle(entry, FileDispositionInfo, &removal, sizeof(removal));
+}
+
+bool RemoveThrough(ScopedKernelHandle handle, bool with_read_only) {
+  if (g_extended_disposition.load(std::memory_order_relaxed) != 0) {
+    FILE_DISPOSITION_INFO_EX removal = {FILE_DISPOSITION_FLAG_DELETE |
+                                        FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+    if (with_read_only) removal.Flags |= FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE;
+    if (::SetFileInformationByHandle(handle.Get(), kFileDispositionInfoEx, &removal,
+                                     sizeof(removal))) {
+      g_extended_disposition.store(1, std::memory_order_relaxed);
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+        error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED) {
+      return false;
+    }
+    g_extended_disposition.store(0, std::memory_order_relaxed);
+  }
+  if (MarkForRemoval(handle.Get())) return true;
+  if (::GetLastError() != ERROR_ACCESS_DENIED || !with_read_only) return false;
+
+  // The mark goes back on before the handle closes, so that it stays on every other hard link.
+  const ScopedLastError keep_error;
+  const std::optional<DWORD> attributes = AttributesOf(handle.Get());
+  if (!attributes || !(*attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  if (!SetAttributes(handle.Get(), *attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
+  const bool marked = MarkForRemoval(handle.Get());
+  const DWORD error = ::GetLastError();
+  SetAttributes(handle.Get(), *attributes);
+  ::SetLastError(marked ? ERROR_SUCCESS : error);
+  return marked;
+}
+
+// The last component of a system name, as the folder that holds it lists it: its long name.
+std::optional<std::wstring> ListedNameOf(const std::wstring& name) {
+  WIN32_FIND_DATAW record;
+  const ScopedFindHandle search(::FindFirstFileW(name.c_str(), &record));
+  if (!search) return std::nullopt;
+  return std::wstring(record.cFileName);
+}
+
+std::wstring Joined(std::wstring folder, std::wstring_view name) {
+  if (!folder.ends_with(L'\\')) folder += L'\\';
+  return folder.append(name);
+}
+
+}  // namespace
+
+WIN32_FIND_DATAW ListedEntry::ToFindData() const {
+  WIN32_FIND_DATAW record = {};
+  record.dwFileAttributes = attributes;
+  record.ftCreationTime = created;
+  record.ftLastAccessTime = accessed;
+  record.ftLastWriteTime = written;
+  record.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(size) >> 32);
+  record.nFileSizeLow = static_cast<DWORD>(size);
+  record.dwReserved0 = reparse_tag;
+  name.copy(record.cFileName, std::size(record.cFileName) - 1);
+  short_name.copy(record.cAlternateFileName, std::size(record.cAlternateFileName) - 1);
+  return record;
+}
+
+bool HeldEntry::Remove(bool with_read_only) {
+  return RemoveThrough(std::move(handle_), with_read_only);
+}
+
+std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWORD extra_access) {
+  ScopedKernelHandle handle =
+      OpenEntry(judged_name, kListAccess | extra_access, kShareAll, OPEN_EXISTING,
+                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!handle) return std::nullopt;
+  const std::optional<DWORD> attributes = AttributesOf(handle.Get());
+  if (!attributes) return std::nullopt;
+  if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    Fail(ERROR_DIRECTORY);
+    return std::nullopt;
+  }
+  HeldFolder folder(std::move(handle), judged_name);
+  if (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    Fail(kEntryChangedHands);
+    return std::nullopt;
+  }
+  // A root is no link; anything else must be where its folder says it is.
+  if (!IsRootPath(judged_name)) {
+    const size_t separator = judged_name.rfind(L'\\');
+    std::wstring parent = judged_name.substr(0, separator);
+    if (parent.ends_with(L':')) parent += L'\\';
+    const std::optional<std::wstring> listed = ListedNameOf(judged_name);
+    const std::wstring parent_final = FinalPath(parent);
+    if (!listed || parent_final.empty() ||
+        !FilePath::CompareEqualIgnoreCase(Joined(parent_final, *listed), folder.FinalName())) {
+      Fail(kEntryChangedHands);
+      return std::nullopt;
+    }
+  }
+  return folder;
+}
+
+std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
+  const auto block = std::make_unique_for_overwrite<std::byte[]>(kListingBlockSize);
+  std::vector<ListedEntry> entries;
+  for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;;
+       kind = FileIdBothDirectoryInfo) {
+    if (!::GetFileInformationByHandleEx(handle_.Get(), kind, block.get(), kListingBlockSize)) {
+      if (::GetLastError() == ERROR_NO_MORE_FILES) return entries;
+      return std::nullopt;
+    }
+    for (size_t offset = 0;;) {
+      const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(block.get() + offset);
+      const std::wstring_view name(record->FileName, record->FileNameLength / sizeof(wchar_t));
+      if (!IsDotName(name)) {
+        ListedEntry& entry = entries.emplace_back();
+        entry.name = name;
+        entry.short_name.assign(record->ShortName, record->ShortNameLength / sizeof(wchar_t));
+        entry.attributes = record->FileAttributes;
+        if (entry.IsLink()) entry.reparse_tag = record->EaSize;
+        entry.id = static_cast<uint64_t>(record->FileId.QuadPart);
+        entry.size = record->EndOfFile.QuadPart;
+        const auto time = [](const LARGE_INTEGER& value) {
+          return FILETIME{static_cast<DWORD>(value.LowPart), static_cast<DWORD>(value.HighPart)};
+        };
+        entry.created = time(record->CreationTime);
+        entry.accessed = time(record->LastAccessTime);
+        entry.written = time(record->LastWriteTime);
+      }
+      if (record->NextEntryOffset == 0) break;
+      offset += record->NextEntryOffset;
+    }
+  }
+}
+
+std::optional<HeldEntry> HeldFolder::Reach(const ListedEntry& listed, DWORD access) const {
+  Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                               FILE_OPEN_REPARSE_POINT);
+  if (!opened.handle) return std::nullopt;
+  const std::optional<DWORD> attributes = AttributesOf(opened.handle.Get());
+  if (!attributes) return std::nullopt;
+  constexpr DWORD kKind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  bool same = (*attributes & kKind) == (listed.attributes & kKind);
+  if (same && listed.id != 0) {
+    const std::optional<uint64_t> number = NumberOf(opened.handle.Get());
+    if (!number) return std::nullopt;
+    same = *number == listed.id;
+  } else if (same) {
+    // A file system that numbers nothing: where the system says the entry is must do.
+    same = IsUnderItsName(opened.handle, listed.name);
+  }
+  if (!same) {
+    Fail(kEntryChangedHands);
+    return std::nullopt;
+  }
+  return HeldEntry(std::move(opened.handle));
+}
+
+std::optional<HeldFolder> HeldFolder::Enter(const ListedEntry& listed, DWORD extra_access) const {
+  if (!listed.IsFolder() || listed.IsLink()) {
+    Fail(listed.IsFolder() ? kEntryChangedHands : ERROR_DIRECTORY);
+    return std::nullopt;
+  }
+  std::optional<HeldEntry> entry = Reach(listed, kListAccess | extra_access);
+  if (!entry) return std::nullopt;
+  return HeldFolder(std::move(*entry).TakeHandle(), Joined(name_, listed.name));
+}
+
+std::optional<HeldFolder> HeldFolder::Follow(const ListedEntry& listed) const {
+  if (!listed.IsLink()) return Enter(listed);
+  if (!listed.IsFolder()) {
+    Fail(ERROR_DIRECTORY);
+    return std::nullopt;
+  }
+  // Opened as the system resolves any name: the link is followed to wherever it leads now.
+  Opened opened =
+      OpenRelative(handle_.Get(), listed.name, kListAccess, FILE_OPEN, FILE_DIRECTORY_FILE);
+  if (!opened.handle) return std::nullopt;
+  return HeldFolder(std::move(opened.handle), Joined(name_, listed.name));
+}
+
+std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name) const {
+  Opened opened =
+      OpenRelative(handle_.Get(), name, kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
+                   FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+  if (!opened.handle) {
+    if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
+    return std::nullopt;
+  }
+  if (opened.disposition != FILE_CREATED) {
+    const std::optional<DWORD> attributes = AttributesOf(opened.handle.Get());
+    if (!attributes) return std::nullopt;
+    if ((*attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsUnderItsName(opened.handle, name)) {
+      Fail(kEntryChangedHands);
+      return std::nullopt;
+    }
+  }
+  return HeldFolder(std::move(opened.handle), Joined(name_, name));
+}
+
+ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bool replace,
+                                        DWORD attributes) const {
+  constexpr ULONG kFileOptions = FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
+  Opened created = OpenRelative(handle_.Get(), name, access | FILE_READ_ATTRIBUTES, FILE_CREATE,
+                                kFileOptions, attributes);
+  if (created.handle || !replace || ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return std::move(created.handle);
+  }
+  // What stands there is emptied only once it is known to be a plain file under this name.
+  Opened existing = OpenRelative(
+      handle_.Get(), name, access | FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES,
+      FILE_OPEN, kFileOptions);
+  if (!existing.handle) return {};
+  const std::optional<DWORD> found = AttributesOf(existing.handle.Get());
+  if (!found) return {};
+  if ((*found & FILE_ATTRIBUTE_REPARSE_POINT) || !IsUnderItsName(existing.handle, name)) {
+    Fail(kEntryChangedHands);
+    return {};
+  }
+  FILE_END_OF_FILE_INFO end = {};
+  if (!::SetFileInformationByHandle(existing.handle.Get(), FileEndOfFileInfo, &end, sizeof(end)) ||
+      !SetAttributes(existing.handle.Get(), attributes)) {
+    return {};
+  }
+  return std::move(existing.handle);
+}
+
+bool HeldFolder::Remove(bool with_read_only) && {
+  return RemoveThrough(std::move(handle_), with_read_only);
+}
+
+const std::wstring& HeldFolder::FinalName() const {
+  if (final_name_.empty()) final_name_ = FinalNameOf(handle_);
+  return final_name_;
+}
+
+bool HeldFolder::IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_view name) const {
+  const std::wstring found = FinalNameOf(entry);
+  return !found.empty() && !FinalName().empty() &&
+         FilePath::CompareEqualIgnoreCase(found, Joined(FinalName(), name));
+}
+
+bool WalkTree(const HeldFolder& top, const TreeVisitor& visitor, DWORD folder_access) {
+  using Step = TreeVisitor::Step;
+  struct Frame {
+    std::optional<HeldFolder> held;  // Empty for the top, which the caller holds.
+    std::vector<ListedEntry> entries;
+    size_t next = 0;
+    std::wstring relative;
+  };
+  std::optional<std::vector<ListedEntry>> listed = top.List();
+  if (!listed) return false;
+  std::vector<Frame> stack;
+  stack.push_back({std::nullopt, std::move(*listed), 0, {}});
+  bool complete = true;
+
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const HeldFolder& folder = frame.held ? *frame.held : top;
+    if (frame.next == frame.entries.size()) {
+      if (stack.size() == 1) break;
+      HeldFolder done = std::move(*frame.held);
+      const std::wstring relative = std::move(frame.relative);
+      stack.pop_back();
+      const Frame& parent = stack.back();
+      const WalkedEntry step{parent.held ? *parent.held : top, parent.entries[parent.next - 1],
+                             relative};
+      if (visitor.leave && !visitor.leave(step, std::move(done))) return false;
+      continue;
+    }
+    const ListedEntry& entry = frame.entries[frame.next++];
+    std::wstring relative =
+        frame.relative.empty() ? entry.name : Joined(frame.relative, entry.name);
+    const WalkedEntry step{folder, entry, relative};
+    const Step next = visitor.visit(step);
+    if (next == Step::kStop) return false;
+    if (next == Step::kPass) continue;
+
+    std::optional<HeldFolder> entered = next == Step::kFollow && entry.IsLink()
+                                            ? folder.Follow(entry)
+                                            : folder.Enter(entry, folder_access);
+    if (!entered) {
+      complete = false;
+      continue;
+    }
+    if (visitor.enter && !visitor.enter(step, *entered)) continue;
+    std::optional<std::vector<ListedEntry>> inside = entered->List();
+    if (!inside) {
+      complete = false;
+      continue;
+    }
+    stack.push_back({std::move(entered), std::move(*inside), 0, std::move(relative)});
+  }
+  return complete;
+}
+
+}  // namespace qx::detail

@@ -1,0 +1,167 @@
+#pragma once
+
+// A folder held open, and the entries reached only through it. A name is judged once; from then on
+// each entry is opened relative to the folder that listed it and checked to be the entry that was
+// listed, so that another process that swaps a subfolder for a link while we work leads us nowhere
+// else: what was judged is what is acted on.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qxutil/base/scoped_resource.h"
+#include "qxutil/base/windows.h"
+
+namespace qx::detail {
+
+/// What GetLastError() says when a name no longer leads to the entry that was listed or judged
+/// under it: somebody removed or replaced it, or it is a link that the system followed.
+inline constexpr DWORD kEntryChangedHands = ERROR_CANT_ACCESS_FILE;
+
+/// One entry as its folder's own listing gave it.
+struct ListedEntry {
+  std::wstring name;
+  std::wstring short_name;  ///< The 8.3 name, where the volume keeps one.
+  DWORD attributes = 0;
+  DWORD reparse_tag = 0;  ///< The kind of link, junction or mount point, where it is one.
+  uint64_t id = 0;        ///< The volume's number for it; 0 where the file system numbers nothing.
+  int64_t size = 0;
+  FILETIME created = {}, accessed = {}, written = {};
+
+  /// Also true for a link to a folder.
+  bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+  /// A junction, a mount point or a symbolic link, to a folder or a file.
+  bool IsLink() const { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+  /// The record that FindFirstFileW() gives for the same entry.
+  WIN32_FIND_DATAW ToFindData() const;
+};
+
+/// An entry opened relative to its folder and found to be the entry that was listed.
+class HeldEntry {
+ public:
+  explicit HeldEntry(ScopedKernelHandle handle) : handle_(std::move(handle)) {}
+
+  const ScopedKernelHandle& handle() const { return handle_; }
+  ScopedKernelHandle TakeHandle() && { return std::move(handle_); }
+
+  /// Removes the entry that this handle holds, whatever names lead to it now, and closes the
+  /// handle: a file, an empty folder, or a link without what it leads to. The handle needs DELETE
+  /// access, and FILE_WRITE_ATTRIBUTES for `with_read_only`, which takes a read-only entry too: its
+  /// mark is cleared and set again on this handle only, so other hard links keep it. False, with
+  /// nothing removed, if the system refuses (an open file, a folder that is not empty).
+  bool Remove(bool with_read_only);
+
+ private:
+  ScopedKernelHandle handle_;
+};
+
+/// A folder held open, the only way to its entries.
+///
+///     const std::optional<HeldFolder> folder = HeldFolder::Open(judged_name);
+///     for (const ListedEntry& entry : folder->List().value_or({})) {
+///       if (std::optional<HeldEntry> file = folder->Reach(entry, DELETE)) file->Remove(false);
+///     }
+class HeldFolder {
+ public:
+  /// The access a held folder always has: to list it and to reach its entries.
+  static constexpr DWORD kListAccess =
+      FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+  /// Opens the folder `judged_name`, a system name that the caller has judged, without following a
+  /// link there, and checks that the handle is that very folder: a folder and no link, reached
+  /// under its own name (Wine follows a host's link however it is asked). `extra_access` is added
+  /// to kListAccess, DELETE for a folder that is to go. Nothing otherwise; GetLastError() then says
+  /// why, kEntryChangedHands for a link or a folder found elsewhere.
+  static std::optional<HeldFolder> Open(const std::wstring& judged_name, DWORD extra_access = 0);
+
+  /// The entries of this folder, "." and ".." left out, read through its own handle in the
+  /// system's order. Nothing if it cannot be read; GetLastError() then says why.
+  std::optional<std::vector<ListedEntry>> List() const;
+
+  /// The entry `listed`, opened relative to this folder with `access` and never through a link:
+  /// the handle holds the entry that was listed (its number), and holds a link only where one was
+  /// listed. Nothing otherwise, with kEntryChangedHands where the name changed hands, or the
+  /// system's error.
+  std::optional<HeldEntry> Reach(const ListedEntry& listed, DWORD access) const;
+
+  /// The subfolder `listed`, held in turn with kListAccess and `extra_access`, if it was listed as
+  /// a folder and no link, and still is that folder.
+  std::optional<HeldFolder> Enter(const ListedEntry& listed, DWORD extra_access = 0) const;
+
+  /// What the entry `listed` leads to, held as a folder: a plain folder as Enter() holds it, and a
+  /// link followed to wherever it leads now. The caller judges where that is, by
+  /// IdentityOf(handle()) or WalkPath::Enter().
+  std::optional<HeldFolder> Follow(const ListedEntry& listed) const;
+
+  /// The subfolder `name` of this folder, made if it is missing, held with kListAccess and the
+  /// right to add to it. Never through a link: a link, a file or a folder found elsewhere under
+  /// that name gives nothing, with kEntryChangedHands or ERROR_ALREADY_EXISTS. `name` is one plain
+  /// component; anything else is ERROR_INVALID_NAME.
+  std::optional<HeldFolder> MakeFolder(std::wstring_view name) const;
+
+  /// Creates the file `name` in this folder with `access` and `attributes`, or, with `replace`,
+  /// empties a plain file already there and gives it `attributes`. Never through a link, as
+  /// MakeFolder() is. Invalid on failure, with GetLastError() saying why.
+  ScopedKernelHandle MakeFile(std::wstring_view name, DWORD access, bool replace,
+                              DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+
+  /// Removes this folder once it is empty, as HeldEntry::Remove() does; it must have been opened
+  /// with DELETE (and FILE_WRITE_ATTRIBUTES for `with_read_only`).
+  bool Remove(bool with_read_only) &&;
+
+  /// The system name it was opened under, followed by the names that led to it here. For messages,
+  /// for comparing and for the shell, never to act on.
+  const std::wstring& name() const { return name_; }
+
+  const ScopedKernelHandle& handle() const { return handle_; }
+
+ private:
+  HeldFolder(ScopedKernelHandle handle, std::wstring name)
+      : handle_(std::move(handle)), name_(std::move(name)) {}
+
+  // Where the system says that this folder is, asked once.
+  const std::wstring& FinalName() const;
+  // True if `entry`, reached from here under `name`, is found under that name, not elsewhere.
+  bool IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_view name) const;
+
+  ScopedKernelHandle handle_;
+  std::wstring name_;
+  mutable std::wstring final_name_;  // Empty until asked, or if the system cannot say.
+};
+
+/// One step of a walk: the entry `entry`, listed by `folder`, and its name below the walk's top,
+/// such as "a\b\c.txt".
+struct WalkedEntry {
+  const HeldFolder& folder;
+  const ListedEntry& entry;
+  std::wstring_view relative;
+};
+
+/// What a walk does at each entry. Only `visit` is needed.
+struct TreeVisitor {
+  enum class Step {
+    kPass,    ///< Go on with the next entry; a folder is not entered.
+    kEnter,   ///< Enter a folder listed as one and no link, if it still is that folder.
+    kFollow,  ///< Enter a folder, or what a folder link leads to now.
+    kStop,    ///< End the walk.
+  };
+  /// Called for each listed entry, in the system's order.
+  std::function<Step(const WalkedEntry&)> visit = nullptr;
+  /// Called once a folder that `visit` asked for is held, before its entries; false passes it by.
+  std::function<bool(const WalkedEntry&, const HeldFolder& entered)> enter = nullptr;
+  /// Called after the entries of a folder that was entered, with the folder still held; it may be
+  /// removed through `entered`. False ends the walk.
+  std::function<bool(const WalkedEntry&, HeldFolder&& entered)> leave = nullptr;
+};
+
+/// Walks the tree below `top`, depth first, entering each folder as soon as `visit` asks for it.
+/// Folders are entered with kListAccess and `folder_access`. It keeps its own stack, so that no
+/// depth of tree overflows the thread's. True if it went through the whole tree: false if a step
+/// ended it, or if a folder could not be entered or listed, which it passes by and goes on.
+bool WalkTree(const HeldFolder& top, const TreeVisitor& visitor, DWORD folder_access = 0);
+
+}  // namespace qx::detail
