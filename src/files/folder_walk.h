@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/held_folder.h"
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/base/windows.h"
 
@@ -62,6 +63,12 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
 /// is gone. Unless it IsBelowRoot() it is refused, with nothing removed. It walks without the
 /// shell, which a deep tree could end the process in.
 bool RemoveTree(const std::wstring& folder, bool with_read_only);
+
+/// What a caller's `path` leads to now, held as a folder, for walks that list what they were given:
+/// a folder link given as the folder, or a name that leads through one, is followed, and the folder
+/// is held under the name that the system gives it. The empty path is the current folder. Nothing
+/// if it is no folder; GetLastError() then says why.
+std::optional<HeldFolder> OpenFollowed(const std::wstring& path);
 
 /// The length of the longest path in the tree of the system name `folder`, the folder's own
 /// included.
