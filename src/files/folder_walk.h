@@ -71,7 +71,8 @@ bool RemoveTree(const std::wstring& folder, bool with_read_only);
 std::optional<HeldFolder> OpenFollowed(const std::wstring& path);
 
 /// The length of the longest path in the tree of the system name `folder`, the folder's own
-/// included.
+/// included. Folders listed as links are not entered, and no other folder is entered unless it is
+/// still the one listed.
 size_t LongestPathIn(const std::wstring& folder);
 
 }  // namespace qx::detail
