@@ -1,6 +1,5 @@
 #include "qxutil/files/file_enumerator.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -23,6 +22,13 @@ struct PendingFolder {
   DWORD volume;     // The parent's, and so a plain subfolder's.
   ListedEntry entry;
   FilePath path;
+};
+
+// A folder entered, and the folders entered to reach it, it included.
+struct EnteredFolder {
+  HeldFolder held;
+  WalkPath inside;
+  DWORD volume;
 };
 
 struct HeldWalk {
@@ -77,6 +83,43 @@ void KeepMatches(std::vector<ListedEntry>& entries, const FilePath& folder,
   if (parent) entries.insert(entries.begin(), std::move(*parent));
 }
 
+// The caller's root, and for a recursive walk the start of its path.
+std::optional<detail::EnteredFolder> EnterStart(const FilePath& root, bool recursive) {
+  std::optional<HeldFolder> held = detail::OpenFollowed(root.value());
+  if (!held) return std::nullopt;
+  if (!recursive) return detail::EnteredFolder{std::move(*held), {}, 0};
+  std::optional<detail::EntryIdentity> identity = detail::IdentityOf(held->handle());
+  const DWORD volume = identity ? identity->volume : 0;
+  // A path that holds nothing yet takes any folder.
+  return detail::EnteredFolder{std::move(*held), *detail::WalkPath().Enter(std::move(identity)),
+                               volume};
+}
+
+// The folder `pending`, if it is still the folder listed, or for a link where it leads now, and
+// not one that the walk is already inside.
+std::optional<detail::EnteredFolder> EnterPending(const detail::PendingFolder& pending) {
+  std::optional<HeldFolder> held;
+  std::optional<detail::EntryIdentity> identity;
+  if (pending.entry.IsLink()) {
+    held = pending.parent->Follow(pending.entry);
+    if (held) identity = detail::IdentityOf(held->handle());
+  } else {
+    held = pending.parent->Enter(pending.entry);
+    // Its listing has numbered it already, and it shares its parent's volume.
+    if (held && pending.entry.id != 0) {
+      identity = detail::EntryIdentity{
+          .volume = pending.volume, .index = pending.entry.id, .final_path = {}};
+    } else if (held) {
+      identity = detail::IdentityOf(held->handle());
+    }
+  }
+  if (!held) return std::nullopt;
+  const DWORD volume = identity ? identity->volume : pending.volume;
+  std::optional<detail::WalkPath> inside = pending.inside.Enter(std::move(identity));
+  if (!inside) return std::nullopt;
+  return detail::EnteredFolder{std::move(*held), std::move(*inside), volume};
+}
+
 }  // namespace
 
 FileEnumerator::FileEnumerator(const FilePath& root, bool recursive, int file_type)
@@ -112,46 +155,26 @@ bool FileEnumerator::Advance() {
   while (walk.next == walk.entries.size()) {
     walk.entries.clear();
     walk.next = 0;
-    std::optional<HeldFolder> held;
-    std::optional<detail::WalkPath> inside;
+    std::optional<detail::EnteredFolder> entered;
     if (walk.start) {
       folder_ = *std::exchange(walk.start, std::nullopt);
-      held = detail::OpenFollowed(folder_.value());
-      if (held && recursive_) {
-        const std::optional<detail::EntryIdentity> identity = detail::IdentityOf(held->handle());
-        walk.volume = identity ? identity->volume : 0;
-        inside = detail::WalkPath().Enter(identity);
-      }
+      entered = EnterStart(folder_, recursive_);
     } else if (!walk.pending.empty()) {
       detail::PendingFolder next = std::move(walk.pending.back());
       walk.pending.pop_back();
-      // A link is judged by where it leads now, a plain folder by being still the one listed.
-      std::optional<detail::EntryIdentity> identity;
-      if (next.entry.IsLink()) {
-        held = next.parent->Follow(next.entry);
-        if (held) identity = detail::IdentityOf(held->handle());
-      } else {
-        held = next.parent->Enter(next.entry);
-        if (next.entry.id != 0) {
-          identity = detail::EntryIdentity{
-              .volume = next.volume, .index = next.entry.id, .final_path = {}};
-        } else if (held) {
-          identity = detail::IdentityOf(held->handle());
-        }
-      }
-      walk.volume = identity ? identity->volume : next.volume;
-      if (held) inside = next.inside.Enter(std::move(identity));
+      entered = EnterPending(next);
       folder_ = std::move(next.path);
     } else {
       walk.folder.reset();
       return false;
     }
-    if (!held || (recursive_ && !inside)) continue;
-    std::optional<std::vector<ListedEntry>> entries = held->List();
+    if (!entered) continue;
+    std::optional<std::vector<ListedEntry>> entries = entered->held.List();
     if (!entries) continue;
     walk.entries = std::move(*entries);
-    walk.folder = std::make_shared<const HeldFolder>(std::move(*held));
-    if (inside) walk.inside = std::move(*inside);
+    walk.folder = std::make_shared<const HeldFolder>(std::move(entered->held));
+    walk.inside = std::move(entered->inside);
+    walk.volume = entered->volume;
     // Only the first folder has a pattern, and only a walk that stays there has "..".
     constexpr int kDotDot = DIRECTORIES | INCLUDE_DOT_DOT;
     const bool dot_dot = !recursive_ && (file_type_ & kDotDot) == kDotDot;
