@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -5,6 +6,7 @@
 #include "file_fixture.h"
 #include "qxutil/files/file_enumerator.h"
 #include "qxutil/files/file_util.h"
+#include "qxutil/files/qx_file.h"
 #include "support/mapped_roots.h"
 #include "support/swap_racer.h"
 
@@ -107,6 +109,30 @@ TEST_F(RacedWalk, ReportsNothingFromTheRootOfADriveSwappedInForAFolder) {
   }));
   EXPECT_EQ(runs_with_strays, 0);
   EXPECT_TRUE(WalkTree(tree).names.contains(L"sub\\deep\\in.txt"));
+}
+
+TEST_F(RacedWalk, ListDirectoryListsNothingFromBeyondALinkSwappedInForAFolder) {
+  LinkFolder(L"tree\\lnk", L"outside");
+  const auto list = [&] {
+    std::vector<std::wstring> paths;
+    QXFile::ListDirectory(Text(L"tree"), paths, /*recursive=*/true);
+    return std::set<std::wstring>(paths.begin(), paths.end());
+  };
+  std::set<std::wstring> whole = {Text(L"tree\\x.txt"), Text(L"tree\\sub"), Text(L"tree\\lnk")};
+  for (const std::wstring& name : kInSub) whole.insert(Text(L"tree\\sub\\" + name));
+  EXPECT_EQ(list(), whole);
+
+  // The link is listed and never entered, so nothing of the folder outside may come.
+  int runs_with_strays = 0;
+  {
+    qxtest::SwapRacer racer(Text(L"tree\\sub"), Text(L"tree\\lnk"));
+    for (int run = 0; run < kRuns; ++run) {
+      runs_with_strays += std::ranges::any_of(
+          list(), [](const std::wstring& path) { return path.ends_with(L"\\out.txt"); });
+    }
+    EXPECT_GT(racer.Stop(), 0);
+  }
+  EXPECT_EQ(runs_with_strays, 0);
 }
 
 }  // namespace
