@@ -55,8 +55,8 @@ class WalkPath {
   std::optional<WalkPath> Enter(const std::wstring& folder) const;
   /// The same for a folder held open, which is judged as it is, whatever names lead to it now.
   std::optional<WalkPath> Enter(const ScopedKernelHandle& folder) const;
-  /// The same for a folder that the caller has identified, such as a plain subfolder by its
-  /// listing: its parent's volume and the number that the listing gave it.
+  /// The same for a folder already known, such as a plain subfolder of one on the path, which lies
+  /// on its volume under the number that its listing gives.
   std::optional<WalkPath> Enter(std::optional<EntryIdentity> folder) const;
 
   /// True if the entry is one of the folders on the path.
