@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "files/entries.h"
-#include "files/folder_identity.h"
 #include "files/path_text.h"
 
 namespace qx::detail {
@@ -106,11 +105,7 @@ bool RemoveTree(const std::wstring& folder, bool with_read_only) {
 std::optional<HeldFolder> OpenFollowed(const std::wstring& path) {
   const std::wstring name = SystemName(path.empty() ? L"." : path);
   if (name.empty()) return std::nullopt;
-  std::optional<HeldFolder> folder = HeldFolder::Open(name);
-  if (folder || ::GetLastError() != kEntryChangedHands) return folder;
-  const std::wstring final_name = FinalPath(name);
-  if (final_name.empty()) return std::nullopt;
-  return HeldFolder::Open(final_name);
+  return HeldFolder::OpenFollowing(name);
 }
 
 size_t LongestPathIn(const std::wstring& folder) {

@@ -65,9 +65,8 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
 bool RemoveTree(const std::wstring& folder, bool with_read_only);
 
 /// What a caller's `path` leads to now, held as a folder, for walks that list what they were given:
-/// a folder link given as the folder, or a name that leads through one, is followed, and the folder
-/// is held under the name that the system gives it. The empty path is the current folder. Nothing
-/// if it is no folder; GetLastError() then says why.
+/// a folder link given as the folder, or a name that leads through one, is followed. The empty path
+/// is the current folder. Nothing if it is no folder; GetLastError() then says why.
 std::optional<HeldFolder> OpenFollowed(const std::wstring& path);
 
 /// The length of the longest path in the tree of the system name `folder`, the folder's own
