@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "qxutil/base/scoped_resource.h"
@@ -16,6 +17,23 @@ using qx::file_util::FileEnumerator;
 constexpr wchar_t kPath[] = LR"(C:\Users\张三\AppData\Roaming\Demo\data\quotes.dat)";
 constexpr int kFileCount = 10'000;
 constexpr size_t kLargeFileSize = 64 * 1024 * 1024;
+
+// 20 folders of 99 subfolders each: 2,000 folders, and 5 files of 100 bytes in each, 10,000 files.
+const std::filesystem::path& TreeOfManyFolders() {
+  static const qxtest::TempFolder tree;
+  if (!std::filesystem::exists(tree / "19" / "98" / "4.dat")) {
+    for (int top = 0; top < 20; ++top) {
+      for (int sub = -1; sub < 99; ++sub) {
+        const std::filesystem::path folder =
+            sub < 0 ? tree / std::to_string(top) : tree / std::to_string(top) / std::to_string(sub);
+        for (int file = 0; file < 5; ++file) {
+          qxtest::WriteBytes(folder / (std::to_string(file) + ".dat"), std::string(100, 'x'));
+        }
+      }
+    }
+  }
+  return tree.path();
+}
 
 template <class Path, class Operation>
 qxbench::Comparison::Body OnPath(Operation operation) {
@@ -66,6 +84,68 @@ void EnumerateBare(benchmark::State& state) {
 }
 
 const qxbench::Comparison kEnumerate("files/enumerate", 1.2, EnumerateOurs, EnumerateBare);
+
+// The walks of a whole tree, against the system's own search of each folder by name.
+
+// Calls `visit` with each entry's path and record below `folder`, depth first.
+void SearchTree(const std::wstring& folder,
+                const std::function<void(const std::wstring&, const WIN32_FIND_DATAW&)>& visit) {
+  WIN32_FIND_DATAW record;
+  const qx::ScopedFindHandle search(
+      ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &record,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!search) return;
+  do {
+    const std::wstring_view name = record.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + L'\\' + record.cFileName;
+    visit(path, record);
+    if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) SearchTree(path, visit);
+  } while (::FindNextFileW(search.Get(), &record));
+}
+
+void WalkTreeOurs(benchmark::State& state) {
+  const qx::FilePath tree(TreeOfManyFolders());
+  for (auto _ : state) {
+    FileEnumerator entries(tree, /*recursive=*/true,
+                           FileEnumerator::FILES | FileEnumerator::DIRECTORIES);
+    WIN32_FIND_DATAW record;
+    for (qx::FilePath path = entries.Next(); !path.empty(); path = entries.Next()) {
+      entries.GetFindInfo(&record);
+      benchmark::DoNotOptimize(record);
+    }
+  }
+}
+
+void WalkTreeBare(benchmark::State& state) {
+  const std::wstring tree = TreeOfManyFolders().wstring();
+  for (auto _ : state) {
+    SearchTree(tree, [](const std::wstring& path, const WIN32_FIND_DATAW& record) {
+      benchmark::DoNotOptimize(path);
+      benchmark::DoNotOptimize(record);
+    });
+  }
+}
+
+const qxbench::Comparison kWalkTree("files/enumerate_tree", 1.2, WalkTreeOurs, WalkTreeBare);
+
+void TreeSizeOurs(benchmark::State& state) {
+  const qx::FilePath tree(TreeOfManyFolders());
+  for (auto _ : state) benchmark::DoNotOptimize(qx::file_util::ComputeDirectorySize(tree));
+}
+
+void TreeSizeBare(benchmark::State& state) {
+  const std::wstring tree = TreeOfManyFolders().wstring();
+  for (auto _ : state) {
+    int64_t size = 0;
+    SearchTree(tree, [&](const std::wstring&, const WIN32_FIND_DATAW& record) {
+      size += int64_t{record.nFileSizeHigh} << 32 | record.nFileSizeLow;
+    });
+    benchmark::DoNotOptimize(size);
+  }
+}
+
+const qxbench::Comparison kTreeSize("files/directory_size", 1.2, TreeSizeOurs, TreeSizeBare);
 
 fs::path LargeFile() {
   static const qxtest::TempFolder folder;

@@ -78,12 +78,46 @@ void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& file_pa
                            std::vector<std::string>& file_names,
                            std::vector<std::string>& folder_names,
                            std::vector<std::string>& folder_paths) {
-  const auto append = [&](const FolderEntry& entry) {
-    (entry.is_folder ? folder_names : file_names).push_back(qx::SysWideToNativeMB(entry.name));
-    (entry.is_folder ? folder_paths : file_paths).push_back(qx::SysWideToNativeMB(entry.path));
-    return true;
+  const std::wstring top_name = qx::SysNativeMBToWide(folder);
+  const std::optional<detail::HeldFolder> top =
+      top_name.empty() ? std::nullopt : detail::OpenFollowed(top_name);
+  if (!top) return;
+  const auto append = [&](const detail::ListedEntry& entry, std::wstring_view relative) {
+    const bool is_folder = entry.IsFolder();
+    (is_folder ? folder_names : file_names).push_back(qx::SysWideToNativeMB(entry.name));
+    (is_folder ? folder_paths : file_paths)
+        .push_back(qx::SysWideToNativeMB(top_name + L'\\' + std::wstring(relative)));
   };
-  detail::WalkFolder(qx::SysNativeMBToWide(folder), WalkOrder::kContentsFirst, append);
+  // A folder comes after its contents, and so is held back until they are known; one that could
+  // not be entered has none.
+  std::optional<std::pair<detail::ListedEntry, std::wstring>> held_back;
+  const auto flush = [&] {
+    if (held_back) append(held_back->first, held_back->second);
+    held_back.reset();
+  };
+  using Step = detail::TreeVisitor::Step;
+  detail::WalkTree(*top, {.visit =
+                              [&](const detail::WalkedEntry& step) {
+                                flush();
+                                if (!step.entry.IsFolder() || step.entry.IsLink()) {
+                                  append(step.entry, step.relative);
+                                  return Step::kPass;
+                                }
+                                held_back.emplace(step.entry, step.relative);
+                                return Step::kEnter;
+                              },
+                          .enter =
+                              [&](const detail::WalkedEntry&, const detail::HeldFolder&) {
+                                held_back.reset();
+                                return true;
+                              },
+                          .leave =
+                              [&](const detail::WalkedEntry& step, detail::HeldFolder&&) {
+                                flush();
+                                append(step.entry, step.relative);
+                                return true;
+                              }});
+  flush();
 }
 
 int CleanFileInPath(const wchar_t* folder) {

@@ -102,12 +102,27 @@ bool RemoveTree(const std::wstring& folder, bool with_read_only) {
   return RemoveFolder(folder);
 }
 
+std::optional<HeldFolder> OpenFollowed(const std::wstring& path) {
+  const std::wstring name = SystemName(path.empty() ? L"." : path);
+  if (name.empty()) return std::nullopt;
+  return HeldFolder::OpenFollowing(name);
+}
+
 size_t LongestPathIn(const std::wstring& folder) {
   size_t longest = folder.size();
-  WalkFolder(folder, WalkOrder::kFolderFirst, [&](const FolderEntry& entry) {
-    longest = std::max(longest, entry.path.size());
-    return true;
-  });
+  const std::optional<HeldFolder> top = OpenFollowed(folder);
+  if (!top) return longest;
+  // Only a drive's root ends in a separator.
+  const size_t prefix = folder.size() + (folder.ends_with(L'\\') ? 0 : 1);
+  WalkTree(*top, {.visit =
+                      [&](const WalkedEntry& step) {
+                        longest = std::max(longest, prefix + step.relative.size());
+                        return step.entry.IsFolder() && !step.entry.IsLink()
+                                   ? TreeVisitor::Step::kEnter
+                                   : TreeVisitor::Step::kPass;
+                      },
+                  .enter = {},
+                  .leave = {}});
   return longest;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/held_folder.h"
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/base/windows.h"
 
@@ -63,8 +64,14 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
 /// shell, which a deep tree could end the process in.
 bool RemoveTree(const std::wstring& folder, bool with_read_only);
 
+/// What a caller's `path` leads to now, held as a folder, for walks that list what they were given:
+/// a folder link given as the folder, or a name that leads through one, is followed. The empty path
+/// is the current folder. Nothing if it is no folder; GetLastError() then says why.
+std::optional<HeldFolder> OpenFollowed(const std::wstring& path);
+
 /// The length of the longest path in the tree of the system name `folder`, the folder's own
-/// included.
+/// included. Folders listed as links are not entered, and no other folder is entered unless it is
+/// still the one listed.
 size_t LongestPathIn(const std::wstring& folder);
 
 }  // namespace qx::detail

@@ -72,15 +72,22 @@ bool QXFile::MakeSureFileExist(const std::wstring& path) {
 
 void QXFile::ListDirectory(const std::wstring& folder, std::vector<std::wstring>& paths,
                            bool recursive) {
-  const auto add = [&](const detail::FolderEntry& entry) {
-    paths.push_back(detail::SimplifyPath(entry.path));
-    return true;
-  };
-  if (recursive) {
-    detail::WalkFolder(folder, detail::WalkOrder::kFolderFirst, add);
-  } else if (const auto entries = detail::ListFolder(folder)) {
-    for (const detail::FolderEntry& entry : *entries) add(entry);
-  }
+  const std::optional<detail::HeldFolder> top =
+      folder.empty() ? std::nullopt : detail::OpenFollowed(folder);
+  if (!top) return;
+  // Two separators at the start would name a server.
+  const bool is_bare_root = folder.find_first_not_of(detail::kPathSeparators) == folder.npos;
+  const std::wstring prefix = is_bare_root ? folder : folder + L'\\';
+  using Step = detail::TreeVisitor::Step;
+  detail::WalkTree(
+      *top, {.visit =
+                 [&](const detail::WalkedEntry& step) {
+                   paths.push_back(detail::SimplifyPath(prefix + std::wstring(step.relative)));
+                   return recursive && step.entry.IsFolder() && !step.entry.IsLink() ? Step::kEnter
+                                                                                     : Step::kPass;
+                 },
+             .enter = {},
+             .leave = {}});
 }
 
 int QXFile::RemoveFile(const std::wstring& path, bool recursive) {

@@ -13,6 +13,7 @@
 #include "support/framework_log.h"
 #include "support/import_hook.h"
 #include "support/mapped_roots.h"
+#include "support/swap_racer.h"
 
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -132,6 +133,30 @@ TEST_F(FileHelpers, TheRecursiveListHasEachFolderAfterItsContents) {
   EXPECT_EQ(Sorted(file_paths), (Names{inner + "\\x", Narrow("tree\\\\y")}));
   EXPECT_EQ(folder_names, (Names{"kept", kChineseInGbk, ".git"}));
   EXPECT_EQ(folder_paths, (Names{inner, Narrow("tree\\\\.git")}));
+}
+
+TEST_F(FileHelpers, TheRecursiveListHasNothingFromBeyondAFolderSwappedForALink) {
+  WriteTree(L"tree", {{L"x", ""}, {L"sub\\in", ""}, {L"sub\\deep\\in", ""}});
+  Write(L"outside\\deep\\out");
+  LinkFolder(L"tree\\lnk", L"outside");
+  const auto list = [&] {
+    Names file_paths, file_names, folder_names, folder_paths;
+    GetFixPathAllFileInfo(Narrow("tree"), file_paths, file_names, folder_names, folder_paths);
+    return Sorted(file_names);
+  };
+  ASSERT_EQ(list(), (Names{"in", "in", "x"}));
+
+  // Whichever name the folder has, its files are the only ones below it; the link is not entered.
+  int runs_with_strays = 0;
+  {
+    qxtest::SwapRacer racer(Text(L"tree\\sub"), Text(L"tree\\lnk"));
+    for (int run = 0; run < 150; ++run) {
+      const Names names = list();
+      runs_with_strays += std::ranges::count(names, "out") > 0;
+    }
+    EXPECT_GT(racer.Stop(), 0);
+  }
+  EXPECT_EQ(runs_with_strays, 0);
 }
 
 TEST_F(FileHelpers, CleanFileInPathKeepsFoldersAndStopsAtAFileThatStays) {

@@ -25,7 +25,8 @@ TEST_F(FileOperations, CreateDirectoryMakesEveryLevelUnlessAFileIsInTheWay) {
   EXPECT_TRUE(CreateDirectoryW(Path(L"a")));
   EXPECT_FALSE(CreateDirectoryW(Path(L"源\\说明.txt")));
   EXPECT_FALSE(CreateDirectoryW(Path(L"源\\说明.txt\\sub")));
-  EXPECT_FALSE(CreateDirectoryW(FilePath(L"Q:\\a")));
+  // No test maps B:, while the mapped roots of a test that runs beside this one may take Q:.
+  EXPECT_FALSE(CreateDirectoryW(FilePath(L"B:\\a")));
   EXPECT_FALSE(CreateDirectoryW(FilePath()));
 }
 
