@@ -51,7 +51,7 @@ struct Opened {
 
 // The entry `name` of `folder`, opened relative to it. Invalid on failure, with the last error set.
 Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG disposition,
-                    ULONG options, ULONG attributes = 0) {
+                    ULONG options, ULONG attributes = 0, ULONG sharing = kShareAll) {
   if (!IsPlainComponent(name)) {
     Fail(ERROR_INVALID_NAME);
     return {};
@@ -64,7 +64,7 @@ Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, U
   IO_STATUS_BLOCK io = {};
   HANDLE handle = nullptr;
   const NTSTATUS status =
-      ::NtCreateFile(&handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, kShareAll,
+      ::NtCreateFile(&handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, sharing,
                      disposition, options | kOpenOptions, nullptr, 0);
   if (!NT_SUCCESS(status)) {
     FailWith(status);
@@ -141,14 +141,6 @@ bool RemoveThrough(ScopedKernelHandle handle, bool with_read_only) {
   return marked;
 }
 
-// The last component of a system name, as the folder that holds it lists it: its long name.
-std::optional<std::wstring> ListedNameOf(const std::wstring& name) {
-  WIN32_FIND_DATAW record;
-  const ScopedFindHandle search(::FindFirstFileW(name.c_str(), &record));
-  if (!search) return std::nullopt;
-  return std::wstring(record.cFileName);
-}
-
 std::wstring Joined(std::wstring folder, std::wstring_view name) {
   if (!folder.ends_with(L'\\')) folder += L'\\';
   return folder.append(name);
@@ -212,15 +204,15 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
     Fail(kEntryChangedHands);
     return std::nullopt;
   }
-  // A root is no link; anything else must be where its folder says it is.
+  // A root is no link; anything else must be what its folder lists under its name.
   if (!IsRootPath(judged_name)) {
     const size_t separator = judged_name.rfind(L'\\');
-    std::wstring parent = judged_name.substr(0, separator);
-    if (parent.ends_with(L':')) parent += L'\\';
-    const std::optional<std::wstring> listed = ListedNameOf(judged_name);
-    const std::wstring parent_final = FinalPath(parent);
-    if (!listed || parent_final.empty() ||
-        !FilePath::CompareEqualIgnoreCase(Joined(parent_final, *listed), folder.FinalName())) {
+    std::wstring parent_name = judged_name.substr(0, separator);
+    if (parent_name.ends_with(L':')) parent_name += L'\\';
+    const std::optional<HeldFolder> parent = OpenFollowing(parent_name);
+    const std::optional<ListedEntry> listed =
+        parent ? parent->Find(std::wstring_view(judged_name).substr(separator + 1)) : std::nullopt;
+    if (!listed || listed->IsLink() || !parent->IsListed(folder.handle_, *listed)) {
       Fail(kEntryChangedHands);
       return std::nullopt;
     }
@@ -272,24 +264,83 @@ std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
 std::optional<HeldEntry> HeldFolder::Reach(const ListedEntry& listed, DWORD access) const {
   Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
                                FILE_OPEN_REPARSE_POINT);
-  if (!opened.handle) return std::nullopt;
-  const std::optional<DWORD> attributes = AttributesOf(opened.handle.Get());
-  if (!attributes) return std::nullopt;
+  if (!opened.handle || !IsListed(opened.handle, listed)) return std::nullopt;
+  return HeldEntry(std::move(opened.handle));
+}
+
+bool HeldFolder::RemoveListed(const ListedEntry& listed, bool with_read_only) const {
+  const DWORD access = DELETE | (with_read_only ? FILE_WRITE_ATTRIBUTES : 0);
+  if (!listed.IsFolder() && !listed.IsLink()) {
+    // Removed as the handle closes, at once. A read-only file refuses that, with access denied.
+    if (OpenRelative(handle_.Get(), listed.name, DELETE, FILE_OPEN,
+                     FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_DELETE_ON_CLOSE)
+            .handle) {
+      return true;
+    }
+    if (!with_read_only || ::GetLastError() != ERROR_ACCESS_DENIED) return false;
+  }
+  std::optional<HeldEntry> entry = Reach(listed, access);
+  return entry && entry->Remove(with_read_only);
+}
+
+bool HeldFolder::IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed) const {
+  const std::optional<DWORD> attributes = AttributesOf(entry.Get());
+  if (!attributes) return false;
   constexpr DWORD kKind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   bool same = (*attributes & kKind) == (listed.attributes & kKind);
   if (same && listed.id != 0) {
-    const std::optional<uint64_t> number = NumberOf(opened.handle.Get());
-    if (!number) return std::nullopt;
+    const std::optional<uint64_t> number = NumberOf(entry.Get());
+    if (!number) return false;
     same = *number == listed.id;
   } else if (same) {
     // A file system that numbers nothing: where the system says the entry is must do.
-    same = IsUnderItsName(opened.handle, listed.name);
+    same = IsUnderItsName(entry, listed.name);
   }
-  if (!same) {
+  if (!same) Fail(kEntryChangedHands);
+  return same;
+}
+
+std::optional<ListedEntry> HeldFolder::Find(std::wstring_view name) const {
+  // Room for one record with the longest name a volume allows.
+  constexpr size_t kRecordSize = offsetof(FILE_ID_BOTH_DIR_INFO, FileName) + 256 * sizeof(wchar_t);
+  alignas(FILE_ID_BOTH_DIR_INFO) std::byte record[kRecordSize];
+  UNICODE_STRING mask;
+  mask.Buffer = const_cast<wchar_t*>(name.data());
+  mask.Length = mask.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  // A search keeps the first name it is given for the life of its handle, so it gets one of its
+  // own: this folder itself, opened again relative to its handle, with no name to go astray.
+  UNICODE_STRING none = {};
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &none, OBJ_CASE_INSENSITIVE, handle_.Get(), nullptr);
+  IO_STATUS_BLOCK io = {};
+  HANDLE opened = nullptr;
+  NTSTATUS status =
+      ::NtCreateFile(&opened, FILE_LIST_DIRECTORY | SYNCHRONIZE, &object, &io, nullptr, 0,
+                     kShareAll, FILE_OPEN, FILE_DIRECTORY_FILE | kOpenOptions, nullptr, 0);
+  if (!NT_SUCCESS(status)) {
+    FailWith(status);
+    return std::nullopt;
+  }
+  const ScopedKernelHandle search(opened);
+  status = ::NtQueryDirectoryFile(search.Get(), nullptr, nullptr, nullptr, &io, record, kRecordSize,
+                                  FileIdBothDirectoryInformation, /*ReturnSingleEntry=*/TRUE, &mask,
+                                  /*RestartScan=*/TRUE);
+  if (!NT_SUCCESS(status)) {
     Fail(kEntryChangedHands);
     return std::nullopt;
   }
-  return HeldEntry(std::move(opened.handle));
+  const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(record);
+  const size_t name_bytes = std::min<size_t>(
+      found.FileNameLength, kRecordSize - offsetof(FILE_ID_BOTH_DIR_INFO, FileName));
+  const std::wstring_view found_name(found.FileName, name_bytes / sizeof(wchar_t));
+  ListedEntry entry = ListedOf(found, found_name);
+  const std::wstring asked(name);
+  if (!FilePath::CompareEqualIgnoreCase(entry.name, asked) &&
+      !FilePath::CompareEqualIgnoreCase(entry.short_name, asked)) {
+    Fail(kEntryChangedHands);
+    return std::nullopt;
+  }
+  return entry;
 }
 
 std::optional<HeldEntry> HeldFolder::ReachFollowing(const ListedEntry& listed, DWORD access) const {
@@ -331,10 +382,11 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
     if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
     return std::nullopt;
   }
+  // A folder that stood there is taken only as this folder lists it: a plain folder, under its
+  // number. Its final name would not do, since the system may read that after a swap.
   if (opened.disposition != FILE_CREATED) {
-    const std::optional<DWORD> attributes = AttributesOf(opened.handle.Get());
-    if (!attributes) return std::nullopt;
-    if ((*attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsUnderItsName(opened.handle, name)) {
+    const std::optional<ListedEntry> listed = Find(name);
+    if (!listed || listed->IsLink() || !IsListed(opened.handle, *listed)) {
       Fail(kEntryChangedHands);
       return std::nullopt;
     }
@@ -343,21 +395,22 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
 }
 
 ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bool replace,
-                                        DWORD attributes) const {
+                                        DWORD attributes, DWORD sharing) const {
   constexpr ULONG kFileOptions = FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
   Opened created = OpenRelative(handle_.Get(), name, access | FILE_READ_ATTRIBUTES, FILE_CREATE,
-                                kFileOptions, attributes);
+                                kFileOptions, attributes, sharing);
   if (created.handle || !replace || ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return std::move(created.handle);
   }
   // What stands there is emptied only once it is known to be a plain file under this name.
   Opened existing = OpenRelative(
       handle_.Get(), name, access | FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES,
-      FILE_OPEN, kFileOptions);
+      FILE_OPEN, kFileOptions, /*attributes=*/0, sharing);
   if (!existing.handle) return {};
-  const std::optional<DWORD> found = AttributesOf(existing.handle.Get());
-  if (!found) return {};
-  if ((*found & FILE_ATTRIBUTE_REPARSE_POINT) || !IsUnderItsName(existing.handle, name)) {
+  // Wine lists and opens a host's link to a file as the file it leads to: its final name tells.
+  const std::optional<ListedEntry> listed = Find(name);
+  if (!listed || listed->IsLink() || !IsListed(existing.handle, *listed) ||
+      !IsUnderItsName(existing.handle, name)) {
     Fail(kEntryChangedHands);
     return {};
   }

@@ -94,6 +94,12 @@ class HeldFolder {
   /// system's error.
   std::optional<HeldEntry> Reach(const ListedEntry& listed, DWORD access) const;
 
+  /// Removes the entry `listed` of this folder, as Reach() and HeldEntry::Remove() do, with DELETE
+  /// and, for `with_read_only`, FILE_WRITE_ATTRIBUTES. A plain file goes in one step, as it is
+  /// opened: whatever file or link to a file has its name then goes, never what a link leads to and
+  /// never a folder, so that its number need not be asked.
+  bool RemoveListed(const ListedEntry& listed, bool with_read_only) const;
+
   /// What the entry `listed` leads to now, a link followed, opened relative to this folder with
   /// `access`, for copies that follow links to files. The caller judges what it reached.
   std::optional<HeldEntry> ReachFollowing(const ListedEntry& listed, DWORD access) const;
@@ -113,11 +119,13 @@ class HeldFolder {
   /// `name` is one plain component; anything else is ERROR_INVALID_NAME.
   std::optional<HeldFolder> MakeFolder(std::wstring_view name, DWORD extra_access = 0) const;
 
-  /// Creates the file `name` in this folder with `access` and `attributes`, or, with `replace`,
-  /// empties a plain file already there and gives it `attributes`. Never through a link, as
-  /// MakeFolder() is. Invalid on failure, with GetLastError() saying why.
+  /// Creates the file `name` in this folder with `access`, `attributes` and `sharing`, or, with
+  /// `replace`, empties a plain file already there and gives it `attributes`. Never through a link,
+  /// as MakeFolder() is. Invalid on failure, with GetLastError() saying why.
   ScopedKernelHandle MakeFile(std::wstring_view name, DWORD access, bool replace,
-                              DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+                              DWORD attributes = FILE_ATTRIBUTE_NORMAL,
+                              DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                              FILE_SHARE_DELETE) const;
 
   /// Removes this folder once it is empty, as HeldEntry::Remove() does; it must have been opened
   /// with DELETE (and FILE_WRITE_ATTRIBUTES for `with_read_only`).
@@ -137,6 +145,11 @@ class HeldFolder {
   const std::wstring& FinalName() const;
   // True if `entry`, reached from here under `name`, is found under that name, not elsewhere.
   bool IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_view name) const;
+  // True if `entry` is what this folder lists under `listed`'s name: of its kind, no link unless
+  // listed as one, and under its number.
+  bool IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed) const;
+  // The entry that this folder lists under `name` now.
+  std::optional<ListedEntry> Find(std::wstring_view name) const;
 
   ScopedKernelHandle handle_;
   std::wstring name_;

@@ -253,6 +253,40 @@ TEST_F(HeldFolderTest, MakesNothingThroughALink) {
   EXPECT_TRUE(Exists(L"tree\\新\\x"));
 }
 
+TEST_F(HeldFolderTest, RemovesWhatItListedInOneStepOrByItsHandle) {
+  WriteTree(L"tree", {{L"plain", "x"}, {L"read-only", "x"}, {L"empty\\", ""}, {L"full\\x", ""}});
+  ASSERT_TRUE(::SetFileAttributesW(Text(L"tree\\read-only").c_str(), FILE_ATTRIBUTE_READONLY));
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  const std::vector<ListedEntry> entries = tree.List().value();
+
+  EXPECT_TRUE(tree.RemoveListed(Find(entries, L"plain"), /*with_read_only=*/false));
+  EXPECT_FALSE(tree.RemoveListed(Find(entries, L"read-only"), /*with_read_only=*/false));
+  EXPECT_TRUE(tree.RemoveListed(Find(entries, L"read-only"), /*with_read_only=*/true));
+  EXPECT_TRUE(tree.RemoveListed(Find(entries, L"empty"), /*with_read_only=*/false));
+  EXPECT_FALSE(tree.RemoveListed(Find(entries, L"full"), /*with_read_only=*/false));
+  EXPECT_EQ(::GetLastError(), ERROR_DIR_NOT_EMPTY);
+  EXPECT_EQ(ReadTree(L"tree"), (Tree{{L"full\\", ""}, {L"full\\x", ""}}));
+}
+
+TEST_F(HeldFolderTest, MakesNoFolderThatASwapLedOutside) {
+  Write(L"tree\\sub\\keep");
+  LinkFolder(L"link", L"outside");
+  std::filesystem::create_directories(Text(L"outside"));
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  {
+    qxtest::SwapRacer racer(Text(L"tree\\sub"), Text(L"link"));
+    for (int run = 0; run < 300; ++run) {
+      if (const std::optional<HeldFolder> sub = tree.MakeFolder(L"sub")) {
+        sub->MakeFile(L"x" + std::to_wstring(run), GENERIC_WRITE, /*replace=*/true);
+      }
+    }
+    EXPECT_GT(racer.Stop(), 0);
+  }
+  EXPECT_EQ(ReadTree(L"outside"), Tree{});
+  EXPECT_TRUE(tree.MakeFolder(L"sub"));
+  EXPECT_EQ(tree.List().value().size(), 1u);
+}
+
 TEST_F(HeldFolderTest, WalksATreeDeeperThanTheThreadsStackWouldHold) {
   constexpr int kDepth = 400;
   std::wstring deep = L"tree";
