@@ -134,41 +134,55 @@ const HeldFolder* TargetFolders::Reach(const std::wstring& anchor, const std::ws
   // What was reached from a folder above the anchor was judged from there.
   if (!chain_.empty() && !IsAtOrBelow(chain_.back().name, anchor)) chain_.clear();
   reused = !chain_.empty();
-  if (!reused && !Start(anchor, folder)) return nullptr;
+  if (!reused && !Start(anchor)) return nullptr;
 
-  bool made = true;
+  bool reached = true;
   ForEachComponentEnd(folder, chain_.back().name.size(), [&](size_t start, size_t end) {
     std::optional<HeldFolder> next =
-        chain_.back().folder.MakeFolder(std::wstring_view(folder).substr(start, end - start));
-    if (!next) return made = false;
-    chain_.push_back({folder.substr(0, end), std::move(*next)});
+        Step(chain_.back(), std::wstring_view(folder).substr(start, end - start));
+    if (!next) return reached = false;
+    chain_.push_back({folder.substr(0, end), std::move(*next), std::nullopt});
     return true;
   });
-  return made ? &chain_.back().folder : nullptr;
+  return reached ? &chain_.back().folder : nullptr;
 }
 
-bool TargetFolders::Start(const std::wstring& anchor, const std::wstring& folder) {
+bool TargetFolders::Start(const std::wstring& anchor) {
   std::wstring top = anchor;
-  while (IsMissing(top) && top.size() > RootLength(top)) top = ParentOf(top);
+  while (IsMissing(top) && top.size() > RootLength(top)) top = std::wstring(ParentOf(top));
   const std::wstring resolved = FinalNameOf(OpenToExamine(top));
   if (resolved.empty()) return false;
-
-  // Its name only points to it: the handle is what is judged, to be found where the way from the
-  // top leads with no link on it.
-  std::wstring_view standing = folder;
-  while (standing.size() > top.size() && !IsFolder(std::wstring(standing))) {
-    standing = ParentOf(standing);
-  }
-  const std::wstring_view below = standing.substr(top.size());
-  const std::wstring expected = Joined(resolved, below.substr(below.starts_with(L'\\')));
-  std::optional<HeldFolder> held = HeldFolder::Open(expected, kAddAccess);
+  std::optional<HeldFolder> held = HeldFolder::Open(resolved, kAddAccess);
+  // A folder above the target, such as a root, need not take anything but the way down.
+  if (!held && ::GetLastError() == ERROR_ACCESS_DENIED) held = HeldFolder::Open(resolved);
   if (!held) return false;
-  if (!below.empty() && !FilePath::CompareEqualIgnoreCase(FinalNameOf(held->handle()), expected)) {
-    ::SetLastError(kEntryChangedHands);
-    return false;
-  }
-  chain_.push_back({std::wstring(standing), std::move(*held)});
+  chain_.push_back({std::move(top), std::move(*held), std::nullopt});
   return true;
+}
+
+std::optional<HeldFolder> TargetFolders::Step(Held& parent, std::wstring_view name) {
+  if (!parent.entries) {
+    parent.entries = parent.folder.List();
+    if (!parent.entries) return std::nullopt;
+  }
+  const auto listed = std::ranges::find_if(*parent.entries, [&](const detail::ListedEntry& entry) {
+    return SameText(entry.name, name) ||
+           (!entry.short_name.empty() && SameText(entry.short_name, name));
+  });
+  if (listed == parent.entries->end()) {
+    std::optional<HeldFolder> made = parent.folder.MakeFolder(name);
+    BY_HANDLE_FILE_INFORMATION record;
+    if (made && ::GetFileInformationByHandle(made->handle().Get(), &record)) {
+      detail::ListedEntry& entry = parent.entries->emplace_back();
+      entry.name = name;
+      entry.attributes = record.dwFileAttributes;
+      entry.id = uint64_t{record.nFileIndexHigh} << 32 | record.nFileIndexLow;
+    }
+    return made;
+  }
+  std::optional<HeldFolder> entered = parent.folder.Enter(*listed, kAddAccess);
+  if (!entered && ::GetLastError() == ERROR_ACCESS_DENIED) entered = parent.folder.Enter(*listed);
+  return entered;
 }
 
 }  // namespace qx::detail::zip
