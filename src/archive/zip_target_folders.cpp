@@ -118,7 +118,9 @@ ScopedKernelHandle TargetFolders::MakeFile(const std::wstring& base, const std::
   }
   const auto make = [&](bool& reused) {
     const HeldFolder* held = Reach(anchor, folder, reused);
-    return held ? held->MakeFile(name, GENERIC_WRITE, /*replace=*/true, attributes)
+    // Unshared, as a file made by its name is, until it is written.
+    return held ? held->MakeFile(name, GENERIC_WRITE, /*replace=*/true, attributes,
+                                 /*sharing=*/0)
                 : ScopedKernelHandle();
   };
   bool reused = false;
