@@ -94,6 +94,27 @@ TEST(RootPaths, AreKnownInEveryFullForm) {
   }
 }
 
+TEST(Wildcards, MatchAsASearchOfAFolderReadsThem) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* pattern;
+    bool matches;
+  } kRows[] = {
+      {L"a.txt", L"*.txt", true},     {L"a.b.txt", L"*.txt", true}, {L"a.txt.bak", L"*.txt", false},
+      {L"A.TXT", L"*.txt", true},     {L"Ä.txt", L"ä.TXT", true},   {L"说明.txt", L"说明.*", true},
+      {L"readme", L"*.*", true},      {L"a.b", L"*.*", true},       {L"readme", L"*.", true},
+      {L"a.b", L"*.", false},         {L"a", L"a.*", true},         {L"a.b.c", L"a.*", true},
+      {L"a.b.c", L"*.c", true},       {L"a.txt", L"a?.txt", true},  {L"ab.txt", L"a?.txt", true},
+      {L"abc.txt", L"a?.txt", false}, {L"a", L"a?", true},          {L"abc", L"a?", false},
+      {L"ab.tmp", L"?.tmp", false},   {L"abc", L"abc.", true},      {L"abc", L"*", true},
+      {L"abc", L"a*c*", true},        {L"abcb", L"*b", true},       {L"abc", L"b*", false},
+  };
+  for (const auto& row : kRows) {
+    EXPECT_EQ(detail::MatchesWildcards(row.name, row.pattern), row.matches)
+        << testing::PrintToString(row.name) << " " << testing::PrintToString(row.pattern);
+  }
+}
+
 TEST_F(FileOperations, DeleteNeverStartsAtARoot) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
   for (const std::wstring& root : roots.RootNames()) {
