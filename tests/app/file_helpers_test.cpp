@@ -150,10 +150,12 @@ TEST_F(FileHelpers, CleanFileInPathKeepsFoldersAndStopsAtAFileThatStays) {
 
 TEST_F(FileHelpers, FoldersAreRecycledByTheirNameInCodePage936OnAnySystem) {
   if (!qxtest::InFreshProcess({.code_page = qxtest::CodePage::k1252})) return;
+  // Only the folders that a read-only file keeps from being emptied go to the shell.
   WriteTree(L"中", SampleTree());
+  ASSERT_TRUE(
+      ::SetFileAttributesW(Text(L"中\\誠實\\ไทย\\nothing").c_str(), FILE_ATTRIBUTE_READONLY));
   CleanDirPathAll(Narrow(kChineseInGbk));
   EXPECT_EQ(ReadTree(), (Tree{{L"中\\", ""}}));
-  std::erase(recycled_, L"empty");
   EXPECT_EQ(recycled_, (std::vector<std::wstring>{L"ไทย", L"誠實"}));
 
   recycled_.clear();
@@ -312,18 +314,35 @@ TEST_F(FileHelpers, TheFolderJudgedIsTheFolderActedOn) {
   }
 }
 
-// The shell would end the process in it.
-TEST_F(FileHelpers, ATreeTooDeepForTheShellIsNotRecycled) {
+// The shell would end the process in it: recycling leaves such a tree whole, and emptying takes
+// all of it without the shell.
+TEST_F(FileHelpers, ATreeTooDeepForTheShellIsNeverHandedToIt) {
   std::wstring deep = L"\\\\?\\" + Text(L"deep");
   ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
   while (deep.size() < 2 * MAX_PATH) {
     deep += L"\\" + std::wstring(40, L'd');
     ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
   }
+  ASSERT_TRUE(qx::ScopedKernelHandle(::CreateFileW((deep + L"\\file").c_str(), GENERIC_WRITE, 0,
+                                                   nullptr, CREATE_NEW, 0, nullptr)));
   DelAllFolder(Narrow("deep"));
   EXPECT_NE(::GetFileAttributesW(deep.c_str()), INVALID_FILE_ATTRIBUTES);
+  CleanDirPathAll(Narrow("deep"));
+  EXPECT_EQ(ReadTree(), (Tree{{L"deep\\", ""}}));
   EXPECT_TRUE(recycled_.empty());
-  EXPECT_EQ(DeleteFolder(Text(L"deep").c_str()), 1);
+}
+
+// Taken as they stand, such names mean different entries to different systems.
+TEST_F(FileHelpers, RecyclingRefusesANameTakenAsItStandsWithDotsInIt) {
+  WriteTree(L"x", SampleTree());
+  for (const std::wstring& name :
+       {L"\\\\?\\" + Text(L"x\\.\\empty"), L"\\\\?\\" + Text(L"x\\..\\x")}) {
+    ::SetLastError(ERROR_SUCCESS);
+    DelAllFolder(fs::path(name).string());
+    EXPECT_EQ(::GetLastError(), DWORD{ERROR_INVALID_NAME}) << testing::PrintToString(name);
+  }
+  EXPECT_EQ(ReadTree(L"x"), SampleTree());
+  EXPECT_TRUE(recycled_.empty());
 }
 
 TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {
