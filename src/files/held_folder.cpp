@@ -2,8 +2,9 @@
 
 #include <winternl.h>
 
-#include <array>
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -13,12 +14,20 @@
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_path.h"
 
+// The system's own listing, which <winternl.h> leaves out.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
+                                               void* apc_context, IO_STATUS_BLOCK* io, void* buffer,
+                                               ULONG length, FILE_INFORMATION_CLASS kind,
+                                               BOOLEAN return_single_entry, UNICODE_STRING* pattern,
+                                               BOOLEAN restart_scan);
+
 namespace qx::detail {
 namespace {
 
 constexpr ULONG kOpenOptions = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
 // What the system's listing of a folder is read in: large enough for some hundred entries a call.
 constexpr size_t kListingBlockSize = 64 * 1024;
+constexpr NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 // The headers name it only for newer systems than the oldest that we serve.
 constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
 
@@ -145,6 +154,28 @@ std::wstring Joined(std::wstring folder, std::wstring_view name) {
   return folder.append(name);
 }
 
+FILETIME TimeOf(const LARGE_INTEGER& value) {
+  return {static_cast<DWORD>(value.LowPart), static_cast<DWORD>(value.HighPart)};
+}
+
+ListedEntry ListedOf(const FILE_ID_BOTH_DIR_INFO& record, std::wstring_view name) {
+  ListedEntry entry;
+  entry.name = name;
+  const size_t short_length =
+      std::min<size_t>(static_cast<BYTE>(record.ShortNameLength), sizeof(record.ShortName)) /
+      sizeof(wchar_t);
+  entry.short_name.assign(record.ShortName, short_length);
+  entry.attributes = record.FileAttributes;
+  // The field holds the link's tag where the entry is one.
+  if (entry.IsLink()) entry.reparse_tag = record.EaSize;
+  entry.id = static_cast<uint64_t>(record.FileId.QuadPart);
+  entry.size = record.EndOfFile.QuadPart;
+  entry.created = TimeOf(record.CreationTime);
+  entry.accessed = TimeOf(record.LastAccessTime);
+  entry.written = TimeOf(record.LastWriteTime);
+  return entry;
+}
+
 }  // namespace
 
 WIN32_FIND_DATAW ListedEntry::ToFindData() const {
@@ -197,33 +228,41 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
   return folder;
 }
 
+std::optional<HeldFolder> HeldFolder::OpenFollowing(const std::wstring& name) {
+  ScopedKernelHandle handle =
+      OpenEntry(name, kListAccess, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (!handle) return std::nullopt;
+  const std::optional<DWORD> attributes = AttributesOf(handle.Get());
+  if (!attributes) return std::nullopt;
+  if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    Fail(ERROR_DIRECTORY);
+    return std::nullopt;
+  }
+  return HeldFolder(std::move(handle), name);
+}
+
 std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
   const auto block = std::make_unique_for_overwrite<std::byte[]>(kListingBlockSize);
   std::vector<ListedEntry> entries;
-  for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;;
-       kind = FileIdBothDirectoryInfo) {
-    if (!::GetFileInformationByHandleEx(handle_.Get(), kind, block.get(), kListingBlockSize)) {
-      if (::GetLastError() == ERROR_NO_MORE_FILES) return entries;
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io = {};
+    const NTSTATUS status =
+        ::NtQueryDirectoryFile(handle_.Get(), nullptr, nullptr, nullptr, &io, block.get(),
+                               kListingBlockSize, FileIdBothDirectoryInformation,
+                               /*ReturnSingleEntry=*/FALSE, nullptr, restart);
+    if (status == kStatusNoMoreFiles) return entries;
+    if (!NT_SUCCESS(status)) {
+      FailWith(status);
       return std::nullopt;
     }
-    for (size_t offset = 0;;) {
+    // Each record is taken only where it lies whole within what the system wrote.
+    const size_t filled = std::min<size_t>(io.Information, kListingBlockSize);
+    constexpr size_t kHeader = offsetof(FILE_ID_BOTH_DIR_INFO, FileName);
+    for (size_t offset = 0; offset + kHeader <= filled;) {
       const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(block.get() + offset);
+      if (kHeader + record->FileNameLength > filled - offset) break;
       const std::wstring_view name(record->FileName, record->FileNameLength / sizeof(wchar_t));
-      if (!IsDotName(name)) {
-        ListedEntry& entry = entries.emplace_back();
-        entry.name = name;
-        entry.short_name.assign(record->ShortName, record->ShortNameLength / sizeof(wchar_t));
-        entry.attributes = record->FileAttributes;
-        if (entry.IsLink()) entry.reparse_tag = record->EaSize;
-        entry.id = static_cast<uint64_t>(record->FileId.QuadPart);
-        entry.size = record->EndOfFile.QuadPart;
-        const auto time = [](const LARGE_INTEGER& value) {
-          return FILETIME{static_cast<DWORD>(value.LowPart), static_cast<DWORD>(value.HighPart)};
-        };
-        entry.created = time(record->CreationTime);
-        entry.accessed = time(record->LastAccessTime);
-        entry.written = time(record->LastWriteTime);
-      }
+      if (!IsDotName(name)) entries.push_back(ListedOf(*record, name));
       if (record->NextEntryOffset == 0) break;
       offset += record->NextEntryOffset;
     }
@@ -253,6 +292,14 @@ std::optional<HeldEntry> HeldFolder::Reach(const ListedEntry& listed, DWORD acce
   return HeldEntry(std::move(opened.handle));
 }
 
+std::optional<HeldEntry> HeldFolder::ReachFollowing(const ListedEntry& listed, DWORD access) const {
+  if (!listed.IsLink()) return Reach(listed, access);
+  Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                               /*options=*/0);
+  if (!opened.handle) return std::nullopt;
+  return HeldEntry(std::move(opened.handle));
+}
+
 std::optional<HeldFolder> HeldFolder::Enter(const ListedEntry& listed, DWORD extra_access) const {
   if (!listed.IsFolder() || listed.IsLink()) {
     Fail(listed.IsFolder() ? kEntryChangedHands : ERROR_DIRECTORY);
@@ -276,10 +323,10 @@ std::optional<HeldFolder> HeldFolder::Follow(const ListedEntry& listed) const {
   return HeldFolder(std::move(opened.handle), Joined(name_, listed.name));
 }
 
-std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name) const {
-  Opened opened =
-      OpenRelative(handle_.Get(), name, kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
-                   FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access) const {
+  Opened opened = OpenRelative(handle_.Get(), name,
+                               kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | extra_access,
+                               FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
   if (!opened.handle) {
     if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
     return std::nullopt;

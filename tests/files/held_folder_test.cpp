@@ -73,6 +73,24 @@ TEST_F(HeldFolderTest, ListsWhatTheSystemFindsUnderEachName) {
   EXPECT_FALSE(Find(*entries, L"sub").IsLink());
 }
 
+TEST_F(HeldFolderTest, ListsMoreThanOneReadOfTheSystemsListingHolds) {
+  // Some hundred records fill one read.
+  constexpr int kCount = 2500;
+  std::set<std::wstring> written;
+  for (int i = 0; i < kCount; ++i) {
+    const std::wstring name =
+        L"a rather long name for one file of many, number " + std::to_wstring(i);
+    written.insert(name);
+    Write(L"many\\" + name);
+  }
+  const std::optional<std::vector<ListedEntry>> entries = OpenHeld(Text(L"many")).List();
+  ASSERT_TRUE(entries);
+  std::set<std::wstring> listed;
+  for (const ListedEntry& entry : *entries) listed.insert(entry.name);
+  EXPECT_EQ(listed, written);
+  EXPECT_EQ(entries->size(), size_t{kCount});
+}
+
 TEST_F(HeldFolderTest, OpensOnlyAFolderUnderItsOwnName) {
   WriteTree(L"tree", {{L"file", "x"}, {L"sub\\x", ""}});
   LinkFolder(L"link", L"tree\\sub");
@@ -102,6 +120,36 @@ TEST_F(HeldFolderTest, OpensFoldersOfMappedDrivesSharesAndTheirRoots) {
   }
   EXPECT_FALSE(HeldFolder::Open(SystemName(roots.drive() + L"\\l\\root")));
   EXPECT_EQ(::GetLastError(), kEntryChangedHands);
+}
+
+TEST_F(HeldFolderTest, FollowsALinkOnlyWhereAskedTo) {
+  Write(L"outside\\z", "z");
+  Write(L"tree\\x", "x");
+  LinkFolder(L"tree\\link", L"outside");
+  const auto names_in = [](const HeldFolder& folder) {
+    std::set<std::wstring> names;
+    const std::vector<ListedEntry> entries = folder.List().value();
+    for (const ListedEntry& entry : entries) names.insert(entry.name);
+    return names;
+  };
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  const std::vector<ListedEntry> entries = tree.List().value();
+  const ListedEntry& link = Find(entries, L"link");
+
+  EXPECT_FALSE(tree.Enter(link));
+  EXPECT_FALSE(tree.Reach(Find(entries, L"x"), FILE_READ_DATA) &&
+               tree.Reach(link, FILE_READ_DATA) && !link.IsLink());
+  const std::optional<HeldFolder> followed = tree.Follow(link);
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(names_in(*followed), std::set<std::wstring>{L"z"});
+  EXPECT_TRUE(tree.ReachFollowing(Find(entries, L"x"), FILE_READ_DATA));
+
+  const std::optional<HeldFolder> opened =
+      HeldFolder::OpenFollowing(SystemName(Text(L"tree\\link")));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(names_in(*opened), std::set<std::wstring>{L"z"});
+  EXPECT_FALSE(HeldFolder::OpenFollowing(SystemName(Text(L"tree\\x"))));
+  EXPECT_EQ(::GetLastError(), ERROR_DIRECTORY);
 }
 
 TEST_F(HeldFolderTest, ReachesNothingWhoseNameChangedHands) {
