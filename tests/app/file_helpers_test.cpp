@@ -41,6 +41,17 @@ class FileHelpers : public qxtest::FolderTest {
     return fs::path(Text()).string() + '\\' + name;
   }
 
+  // A chain of folders below "deep" more than twice MAX_PATH long; the deepest one's "\\?\" name.
+  std::wstring MakeDeepTree() const {
+    std::wstring deep = L"\\\\?\\" + Text(L"deep");
+    EXPECT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+    while (deep.size() < 2 * MAX_PATH) {
+      deep += L"\\" + std::wstring(40, L'd');
+      EXPECT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    return deep;
+  }
+
   // The names of what was sent to the recycle bin, which the hook keeps out of the real one.
   static inline std::vector<std::wstring> recycled_;
 
@@ -314,19 +325,20 @@ TEST_F(FileHelpers, TheFolderJudgedIsTheFolderActedOn) {
   }
 }
 
-// The shell would end the process in it: recycling leaves such a tree whole, and emptying takes
-// all of it without the shell.
-TEST_F(FileHelpers, ATreeTooDeepForTheShellIsNeverHandedToIt) {
-  std::wstring deep = L"\\\\?\\" + Text(L"deep");
-  ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
-  while (deep.size() < 2 * MAX_PATH) {
-    deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
-  }
-  ASSERT_TRUE(qx::ScopedKernelHandle(::CreateFileW((deep + L"\\file").c_str(), GENERIC_WRITE, 0,
-                                                   nullptr, CREATE_NEW, 0, nullptr)));
+// The shell would end the process in it.
+TEST_F(FileHelpers, ATreeTooDeepForTheShellIsNotRecycled) {
+  const std::wstring deep = MakeDeepTree();
   DelAllFolder(Narrow("deep"));
   EXPECT_NE(::GetFileAttributesW(deep.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(recycled_.empty());
+  EXPECT_EQ(DeleteFolder(Text(L"deep").c_str()), 1);
+}
+
+// What it empties goes through handles, at any depth, without the shell.
+TEST_F(FileHelpers, ATreeTooDeepForTheShellIsEmptiedAllTheSame) {
+  const std::wstring deep = MakeDeepTree();
+  ASSERT_TRUE(qx::ScopedKernelHandle(::CreateFileW((deep + L"\\file").c_str(), GENERIC_WRITE, 0,
+                                                   nullptr, CREATE_NEW, 0, nullptr)));
   CleanDirPathAll(Narrow("deep"));
   EXPECT_EQ(ReadTree(), (Tree{{L"deep\\", ""}}));
   EXPECT_TRUE(recycled_.empty());
