@@ -7,6 +7,7 @@
 #include "qxutil/files/file_path.h"
 #include "qxutil/files/file_util.h"
 #include "support/comparison.h"
+#include "support/host.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -176,5 +177,97 @@ void ReadInOneCall(benchmark::State& state) {
 }
 
 const qxbench::Comparison kRead("files/read_to_string", 1.3, ReadOurs, ReadInOneCall);
+
+// Removals: ours against the system's calls by name, each run on a fresh copy of the same tree,
+// which the host makes off the clock.
+
+constexpr int kMatchCount = 1'000;
+
+const fs::path& FolderOfAThousandMatches() {
+  static const qxtest::TempFolder folder;
+  if (!fs::exists(folder / "999.dat")) {
+    for (int i = 0; i < kMatchCount; ++i) {
+      qxtest::WriteBytes(folder / (std::to_string(i) + ".dat"), "");
+    }
+    qxtest::WriteBytes(folder / "kept.txt", "");
+  }
+  return folder.path();
+}
+
+// A fresh copy of `tree`, to be removed in this run.
+fs::path CopyOffTheClock(benchmark::State& state, const fs::path& tree) {
+  static const qxtest::TempFolder scratch;
+  const fs::path copy = scratch / "copy";
+  state.PauseTiming();
+  if (qxtest::RunOnHost({"rm", "-rf", "--", qxtest::HostPath(copy)}) != 0 ||
+      qxtest::RunOnHost({"cp", "-a", "--", qxtest::HostPath(tree), qxtest::HostPath(copy)}) != 0) {
+    state.SkipWithError("cannot copy the tree");
+  }
+  state.ResumeTiming();
+  return copy;
+}
+
+void RemoveTreeByName(const std::wstring& folder) {
+  {
+    WIN32_FIND_DATAW record;
+    const qx::ScopedFindHandle search(::FindFirstFileW((folder + L"\\*").c_str(), &record));
+    if (search) {
+      do {
+        const std::wstring_view name = record.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L'\\' + record.cFileName;
+        if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTreeByName(path);
+        } else {
+          ::DeleteFileW(path.c_str());
+        }
+      } while (::FindNextFileW(search.Get(), &record));
+    }
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+void DeleteTreeOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    const fs::path copy = CopyOffTheClock(state, TreeOfManyFolders());
+    if (!qx::file_util::Delete(qx::FilePath(copy), /*recursive=*/true)) {
+      state.SkipWithError("the tree stayed");
+    }
+  }
+}
+
+void DeleteTreeByName(benchmark::State& state) {
+  for (auto _ : state) {
+    const fs::path copy = CopyOffTheClock(state, TreeOfManyFolders());
+    RemoveTreeByName(copy.native());
+    if (fs::exists(copy)) state.SkipWithError("the tree stayed");
+  }
+}
+
+const qxbench::Comparison kDeleteTree("files/delete_tree", 1.5, DeleteTreeOurs, DeleteTreeByName);
+
+void DeleteMatchesOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    const fs::path copy = CopyOffTheClock(state, FolderOfAThousandMatches());
+    if (!qx::file_util::Delete(qx::FilePath(copy / "*.dat"), /*recursive=*/false)) {
+      state.SkipWithError("a match stayed");
+    }
+  }
+}
+
+void DeleteMatchesByName(benchmark::State& state) {
+  for (auto _ : state) {
+    const fs::path copy = CopyOffTheClock(state, FolderOfAThousandMatches());
+    WIN32_FIND_DATAW record;
+    const qx::ScopedFindHandle search(::FindFirstFileW((copy / "*.dat").c_str(), &record));
+    if (!search) state.SkipWithError("nothing matched");
+    do {
+      if (!::DeleteFileW((copy / record.cFileName).c_str())) state.SkipWithError("a match stayed");
+    } while (::FindNextFileW(search.Get(), &record));
+  }
+}
+
+const qxbench::Comparison kDeleteMatches("files/delete_matches", 1.5, DeleteMatchesOurs,
+                                         DeleteMatchesByName);
 
 }  // namespace

@@ -94,7 +94,7 @@ int QXFile::RemoveFile(const std::wstring& path, bool recursive) {
   // A root stays whole under any of its names, "\\" for the current drive's among them.
   const std::wstring entry = detail::RemovableName(detail::SimplifyPath(path));
   if (entry.empty()) return kFailure;
-  if (!detail::IsFolder(entry)) return ResultCode(::DeleteFileW(entry.c_str()));
+  if (!detail::IsFolder(entry)) return ResultCode(detail::DeleteOneFile(entry, false));
   if (!recursive) return ResultCode(detail::RemoveFolder(entry));
   return ResultCode(detail::RemoveTree(entry, /*with_read_only=*/false));
 }
