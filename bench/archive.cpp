@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include "qxutil/archive/zip_folders.h"
 #include "qxutil/archive/zip_reading.h"
 #include "qxutil/archive/zip_writing.h"
+#include "qxutil/base/scoped_resource.h"
 #include "support/comparison.h"
 
 namespace {
@@ -120,8 +123,96 @@ void WalkEntries(benchmark::State& state) {
   ExtractAll(state, archive, data.size());
 }
 
+// Extraction to a folder: an archive of kFolders folders of kFilesEach small files, on disk.
+constexpr int kFolders = 200;
+constexpr int kFilesEach = 10;
+constexpr size_t kSmallFileSize = 2000;
+
+const std::filesystem::path& BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("qxbench-archive-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+const std::wstring& FolderArchive() {
+  static const std::wstring name = [] {
+    std::string data = Data().substr(0, kSmallFileSize);
+    std::string room(kDataSize, '\0');
+    const HZIP zip = CreateZip(room.data(), room.size(), nullptr);
+    for (int folder = 0; folder < kFolders; ++folder) {
+      const std::wstring prefix = L"d" + std::to_wstring(folder) + L"/";
+      ZipAddFolder(zip, prefix.c_str());
+      for (int file = 0; file < kFilesEach; ++file) {
+        ZipAdd(zip, (prefix + L"f" + std::to_wstring(file)).c_str(), data.data(), data.size());
+      }
+    }
+    void* block = nullptr;
+    unsigned long size = 0;
+    ZipGetMemory(zip, &block, &size);
+    const std::wstring path = (BenchFolder() / "folders.zip").wstring();
+    const qx::ScopedKernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ::WriteFile(file.Get(), block, size, &written, nullptr);
+    CloseZipZ(zip);
+    return path;
+  }();
+  return name;
+}
+
+template <class Extract>
+void ExtractToFolder(benchmark::State& state, Extract extract) {
+  const std::filesystem::path target = BenchFolder() / "target";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    std::filesystem::create_directories(target);
+    state.ResumeTiming();
+    if (!extract(FolderArchive(), target.wstring())) state.SkipWithError("no extraction");
+  }
+  std::filesystem::remove_all(target);
+}
+
+void ExtractToFolderOurs(benchmark::State& state) {
+  ExtractToFolder(state, [](const std::wstring& archive, const std::wstring& target) {
+    return fw::ExtractZipToDir(archive, target, nullptr) == qx::kZipOk;
+  });
+}
+
+// Each entry made by its full name, as a plain extraction would.
+void ExtractToFolderPeer(benchmark::State& state) {
+  std::string room(kSmallFileSize, '\0');
+  ExtractToFolder(state, [&](const std::wstring& archive, const std::wstring& target) {
+    const HZIP zip = OpenZip(archive.c_str(), nullptr);
+    ZIPENTRY whole, entry;
+    bool ok = GetZipItem(zip, -1, &whole) == qx::kZipOk;
+    for (int index = 0; ok && index < whole.index; ++index) {
+      ok = GetZipItem(zip, index, &entry) == qx::kZipOk;
+      const std::wstring path = target + L"\\" + entry.name;
+      if (entry.attr & FILE_ATTRIBUTE_DIRECTORY) {
+        ::CreateDirectoryW(path.c_str(), nullptr);
+        continue;
+      }
+      ok = ok && UnzipItem(zip, index, room.data(), room.size()) == qx::kZipOk;
+      const qx::ScopedKernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                      CREATE_ALWAYS, entry.attr, nullptr));
+      DWORD written = 0;
+      ok = ok && file && ::WriteFile(file.Get(), room.data(), entry.unc_size, &written, nullptr) &&
+           ::SetFileTime(file.Get(), &entry.ctime, &entry.atime, &entry.mtime);
+    }
+    CloseZipU(zip);
+    return ok;
+  });
+}
+
 const qxbench::Comparison kWrite("archive/write", 1.15, WriteOurs, WriteZlib);
 const qxbench::Comparison kExtract("archive/extract", 1.15, ExtractOurs, ExtractZlib);
+const qxbench::Comparison kExtractToFolder("archive/extract_to_folder", 1.3, ExtractToFolderOurs,
+                                           ExtractToFolderPeer);
 const qxbench::Comparison kWalk("archive/ten_times_the_entries", 13, WalkEntries<20'000>,
                                 WalkEntries<2'000>);
 

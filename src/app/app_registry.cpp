@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "qxutil/logmgr/log_statement.h"
+#include "strings/view.h"
 
 namespace fw::util {
 namespace {
@@ -15,10 +16,11 @@ void LogFailure(const char* function, const char* call, LSTATUS result, const st
   FW_LOG(kError, function) << call << '|' << result << '|' << subject << '|' << last_error;
 }
 
-ScopedRegistryKey GetAppRegRootKey(const char* name) {
+ScopedRegistryKey GetAppRegRootKey(const std::string& name) {
   constexpr const char* kName = "fw::util::GetAppRegRootKey";
-  // The system would take the empty name for "Software" itself.
-  if (*name == '\0') return {};
+  // The system would take the empty name for "Software" itself, and a name with a NUL for the
+  // shorter one before it.
+  if (name.empty() || qx::detail::HoldsNul(name)) return {};
 
   ScopedRegistryKey software;
   if (::RegOpenKeyA(HKEY_CURRENT_USER, "Software", software.Receive()) != ERROR_SUCCESS) {
@@ -27,12 +29,12 @@ ScopedRegistryKey GetAppRegRootKey(const char* name) {
   }
 
   ScopedRegistryKey key;
-  const LSTATUS opened = ::RegOpenKeyA(software.Get(), name, key.Receive());
+  const LSTATUS opened = ::RegOpenKeyA(software.Get(), name.c_str(), key.Receive());
   if (opened == ERROR_SUCCESS) return key;
   const DWORD last_error = ::GetLastError();
   LogFailure(kName, "RegOpenKeyA", opened, name, last_error);
 
-  const LSTATUS created = ::RegCreateKeyA(software.Get(), name, key.Receive());
+  const LSTATUS created = ::RegCreateKeyA(software.Get(), name.c_str(), key.Receive());
   if (created == ERROR_SUCCESS) return key;
   LogFailure(kName, "RegCreateKeyA", created, name, last_error);
   return {};
@@ -41,14 +43,14 @@ ScopedRegistryKey GetAppRegRootKey(const char* name) {
 }  // namespace
 
 RegEdit::RegEdit(const std::string& name) {
-  if (ScopedRegistryKey key = GetAppRegRootKey(name.c_str())) {
+  if (ScopedRegistryKey key = GetAppRegRootKey(name)) {
     key_ = std::make_shared<ScopedRegistryKey>(std::move(key));
   }
 }
 
 bool RegEdit::GetStr(const std::string& value_name, std::string& value) {
   constexpr const char* kName = "fw::util::RegEdit::GetStr";
-  if (!key_) return false;
+  if (!key_ || qx::detail::HoldsNul(value_name)) return false;
 
   DWORD type = REG_NONE;
   DWORD size = 0;
@@ -77,7 +79,7 @@ bool RegEdit::GetStr(const std::string& value_name, std::string& value) {
 }
 
 bool RegEdit::SetStr(const std::string& value_name, const std::string& value, unsigned long type) {
-  if (!key_) return false;
+  if (!key_ || qx::detail::HoldsNul(value_name)) return false;
   const LSTATUS result = ::RegSetValueExA(key_->Get(), value_name.c_str(), 0, type,
                                           reinterpret_cast<const BYTE*>(value.c_str()),
                                           static_cast<DWORD>(value.size()));

@@ -1,11 +1,15 @@
 #include "qxutil/app/file_helpers.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/file_description.h"
 #include "files/entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
+#include "files/held_folder.h"
 #include "files/shell_request.h"
 #include "files/whole_file.h"
 #include "qxutil/files/file_util.h"
@@ -19,7 +23,9 @@ namespace {
 namespace detail = qx::detail;
 using convert_util::ANSI2Unicode;
 using detail::FolderEntry;
+using detail::HeldFolder;
 using detail::WalkOrder;
+using Step = detail::TreeVisitor::Step;
 
 // Nothing on failure, and GetLastError() then says why.
 std::optional<FILETIME> LastWriteTime(const wchar_t* path) {
@@ -78,36 +84,112 @@ void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& file_pa
                            std::vector<std::string>& file_names,
                            std::vector<std::string>& folder_names,
                            std::vector<std::string>& folder_paths) {
-  const auto append = [&](const FolderEntry& entry) {
-    (entry.is_folder ? folder_names : file_names).push_back(qx::SysWideToNativeMB(entry.name));
-    (entry.is_folder ? folder_paths : file_paths).push_back(qx::SysWideToNativeMB(entry.path));
-    return true;
+  const std::wstring top_name = qx::SysNativeMBToWide(folder);
+  const std::optional<detail::HeldFolder> top =
+      top_name.empty() ? std::nullopt : detail::OpenFollowed(top_name);
+  if (!top) return;
+  const auto append = [&](const detail::ListedEntry& entry, std::wstring_view relative) {
+    const bool is_folder = entry.IsFolder();
+    (is_folder ? folder_names : file_names).push_back(qx::SysWideToNativeMB(entry.name));
+    (is_folder ? folder_paths : file_paths)
+        .push_back(qx::SysWideToNativeMB(top_name + L'\\' + std::wstring(relative)));
   };
-  detail::WalkFolder(qx::SysNativeMBToWide(folder), WalkOrder::kContentsFirst, append);
+  // A folder comes after its contents, and so is held back until they are known; one that could
+  // not be entered has none.
+  std::optional<std::pair<detail::ListedEntry, std::wstring>> held_back;
+  const auto flush = [&] {
+    if (held_back) append(held_back->first, held_back->second);
+    held_back.reset();
+  };
+  using Step = detail::TreeVisitor::Step;
+  detail::WalkTree(*top, {.visit =
+                              [&](const detail::WalkedEntry& step) {
+                                flush();
+                                if (!step.entry.IsFolder() || step.entry.IsLink()) {
+                                  append(step.entry, step.relative);
+                                  return Step::kPass;
+                                }
+                                held_back.emplace(step.entry, step.relative);
+                                return Step::kEnter;
+                              },
+                          .enter =
+                              [&](const detail::WalkedEntry&, const detail::HeldFolder&) {
+                                held_back.reset();
+                                return true;
+                              },
+                          .leave =
+                              [&](const detail::WalkedEntry& step, detail::HeldFolder&&) {
+                                flush();
+                                append(step.entry, step.relative);
+                                return true;
+                              }});
+  flush();
 }
 
 int CleanFileInPath(const wchar_t* folder) {
   const std::wstring name = detail::NameToEmpty(folder);
-  if (name.empty()) return 0;
-  return detail::WalkFolder(name, WalkOrder::kContentsFirst, [&](const FolderEntry& entry) {
-    if (entry.is_folder || DeleteFileW(entry.path) || detail::IsMissing(entry.path)) return true;
+  const std::optional<HeldFolder> top = name.empty() ? std::nullopt : HeldFolder::Open(name);
+  if (!top) return 0;
+  const detail::TreeVisitor visitor{.visit = [&](const detail::WalkedEntry& step) {
+    // A folder link is kept as a folder is, and never entered.
+    if (step.entry.IsFolder()) return step.entry.IsLink() ? Step::kPass : Step::kEnter;
+    if (detail::RemoveListedTree(step.folder, step.entry, /*with_read_only=*/false) ||
+        ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return Step::kPass;
+    }
     FW_LOG_W(kError, L"fw::system_util::CleanFileInPath")
-        << L"文件删除失败 : " << folder << entry.path.substr(name.size());
-    return false;
-  });
+        << L"文件删除失败 : " << folder << L'\\' << step.relative;
+    return Step::kStop;
+  }};
+  return detail::WalkTree(*top, visitor);
 }
 
 void CleanDirPathAll(std::string folder) {
   const std::wstring name = detail::NameToEmpty(ANSI2Unicode(folder));
-  if (name.empty()) return;
-  detail::WalkFolder(name, WalkOrder::kContentsFirst, [](const FolderEntry& entry) {
-    if (entry.is_folder) {
-      detail::RecycleWithShell(entry.path);
-    } else {
-      DeleteFileW(entry.path);
+  const std::optional<HeldFolder> top = name.empty() ? std::nullopt : HeldFolder::Open(name);
+  if (!top) return;
+  // What the shell may still take: the folders that a read-only file kept from going, innermost
+  // first, each with the number that its listing gave it on the top's volume, which no link or
+  // mount point was entered to leave. Nothing at all once an entry is seen to change hands: the
+  // shell acts on names, which another process is then swapping.
+  std::vector<std::pair<std::wstring, uint64_t>> kept;
+  std::wstring last_read_only;  // Depth first, a folder holds one if it holds the last.
+  bool changed_hands = false;
+  const detail::TreeVisitor visitor{
+      .visit =
+          [&](const detail::WalkedEntry& step) {
+            if (step.entry.IsFolder() && !step.entry.IsLink()) return Step::kEnter;
+            if (!detail::RemoveListedTree(step.folder, step.entry, /*with_read_only=*/false)) {
+              const DWORD error = ::GetLastError();
+              changed_hands |= error == detail::kEntryChangedHands;
+              if (error == ERROR_ACCESS_DENIED &&
+                  (step.entry.attributes & FILE_ATTRIBUTE_READONLY)) {
+                last_read_only = step.relative;
+              }
+            }
+            return Step::kPass;
+          },
+      .leave =
+          [&](const detail::WalkedEntry& step, HeldFolder&& entered) {
+            std::wstring entered_name = entered.name();
+            const bool holds_read_only = last_read_only.starts_with(step.relative) &&
+                                         last_read_only.size() > step.relative.size() &&
+                                         last_read_only[step.relative.size()] == L'\\';
+            if (!std::move(entered).Remove(/*with_read_only=*/false) && holds_read_only &&
+                step.entry.id != 0) {
+              kept.emplace_back(std::move(entered_name), step.entry.id);
+            }
+            return true;
+          },
+  };
+  if (!detail::WalkTree(*top, visitor, DELETE) || changed_hands) return;
+  const std::optional<detail::EntryIdentity> volume = detail::IdentityOf(top->handle());
+  for (const auto& [kept_name, id] : kept) {
+    const std::optional<detail::EntryIdentity> now = detail::IdentityOf(kept_name);
+    if (volume && now && now->volume == volume->volume && now->index == id) {
+      detail::RecycleWithShell(kept_name);
     }
-    return true;
-  });
+  }
 }
 
 void DelAllFolder(std::string path) {

@@ -6,7 +6,6 @@
 #include "files/entries.h"
 #include "files/folder_identity.h"
 #include "files/folder_walk.h"
-#include "files/path_below.h"
 #include "qxutil/archive/zip_reading.h"
 #include "qxutil/archive/zip_writing.h"
 #include "qxutil/base/scoped_resource.h"
@@ -45,14 +44,13 @@ ZipResult AddContents(HZIP zip, const std::wstring& folder, const std::wstring& 
   return qx::kZipOk;
 }
 
-ZipResult ExtractInto(HZIP zip, int index, const std::wstring& target) {
+// Below the base folder, which ExtractZipToDir() sets to the target, so that each entry is made
+// from there.
+ZipResult ExtractInto(HZIP zip, int index) {
   ZIPENTRY entry;
   if (const ZipResult failure = ::GetZipItem(zip, index, &entry)) return failure;
-  if (!qx::detail::zip::StaysInsideFolder(entry.name) ||
-      !qx::detail::LeadsThroughNoLink(target, entry.name)) {
-    return qx::kZipCannotOpen;
-  }
-  return ::UnzipItem(zip, index, (target + entry.name).c_str());
+  if (!qx::detail::zip::StaysInsideFolder(entry.name)) return qx::kZipCannotOpen;
+  return ::UnzipItem(zip, index, entry.name);
 }
 
 }  // namespace
@@ -77,10 +75,12 @@ ZipResult ExtractZipToDir(const std::wstring& archive, const std::wstring& targe
   const qx::ScopedResource<HZIP, ::CloseZipU> zip(::OpenZip(archive.c_str(), password));
   if (!zip) return qx::kZipCannotOpen;
 
+  // It takes any folder for an open reading handle.
+  ::SetUnzipBaseDir(zip.Get(), target->c_str());
   ZIPENTRY whole;
   ZipResult first_failure = ::GetZipItem(zip.Get(), -1, &whole);
   for (int index = 0; index < whole.index; ++index) {
-    const ZipResult result = ExtractInto(zip.Get(), index, *target);
+    const ZipResult result = ExtractInto(zip.Get(), index);
     if (first_failure == qx::kZipOk) first_failure = result;
   }
   return first_failure;

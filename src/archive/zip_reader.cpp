@@ -4,9 +4,9 @@
 #include <array>
 
 #include "archive/zip_names.h"
+#include "archive/zip_target_folders.h"
 #include "archive/zip_times.h"
 #include "files/entries.h"
-#include "files/path_below.h"
 #include "files/path_text.h"
 #include "files/system_folders.h"
 #include "files/whole_file.h"
@@ -135,18 +135,22 @@ ZipResult Reader::ExtractToPath(int index, std::wstring_view name) {
   CheckedEntry entry;
   if (const ZipResult failure = Check(index, entry)) return failure;
 
-  const bool is_rooted = IsRooted(name);
-  if (!is_rooted && !LeadsThroughNoLink(base_folder_, name)) return kZipCannotOpen;
-  std::wstring path = (is_rooted ? std::wstring() : base_folder_).append(name);
+  std::wstring path = (IsRooted(name) ? std::wstring() : base_folder_).append(name);
   std::ranges::replace(path, L'/', L'\\');
-  if (entry.is_folder) return MakeFolderChain(path) ? kZipOk : kZipCannotOpen;
+  // A name that ends in a separator names a folder, where no file is made.
+  if (!entry.is_folder && EndsWithSeparator(path)) return kZipCannotOpen;
+  // Read as the system reads it, so that "..\base\x" and a drive's current folder land where the
+  // system would put them.
+  const std::wstring target = SystemName(path);
+  if (target.empty()) return kZipCannotOpen;
+  const std::wstring base = SystemName(base_folder_.empty() ? L"." : base_folder_);
+  if (entry.is_folder) return folders_.MakeFolder(base, target) ? kZipOk : kZipCannotOpen;
 
   // Before the target is touched, so that a wrong password costs no existing file.
   EntryDecoder decoder(input_, entry.header, entry.data_position);
   if (const ZipResult failure = decoder.Start(password_)) return failure;
 
-  MakeFolderChain(FolderPart(path));
-  File file = File::Create(path, entry.description.attr);
+  File file(folders_.MakeFile(base, target, entry.description.attr));
   if (!file) return kZipCannotOpen;
   if (const ZipResult failure = CopyToFile(decoder, entry.description, file.handle())) {
     return failure;
@@ -155,6 +159,7 @@ ZipResult Reader::ExtractToPath(int index, std::wstring_view name) {
 }
 
 void Reader::SetBaseFolder(std::wstring_view folder) {
+  folders_.Release();
   base_folder_ = folder;
   if (!NamePart(folder).empty()) base_folder_ += L'\\';
 }

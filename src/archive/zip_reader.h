@@ -8,6 +8,7 @@
 #include "archive/zip_directory.h"
 #include "archive/zip_entry_decoder.h"
 #include "archive/zip_input.h"
+#include "archive/zip_target_folders.h"
 #include "qxutil/archive/zip_types.h"
 
 namespace qx::detail::zip {
@@ -42,6 +43,7 @@ class Reader {
   const Directory directory_;
   const std::string password_;
   std::wstring base_folder_;  // Empty, or ends in a separator.
+  TargetFolders folders_;     // Those of the last extraction to a name.
 
   // The extraction to memory that is under way, if any.
   std::optional<EntryDecoder> partial_;

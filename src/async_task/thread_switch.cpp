@@ -54,7 +54,7 @@ bool CThreadSwitch::PostToHandler(MessagePumpForUI* pump, UINT code) {
 }
 
 LRESULT CThreadSwitch::ThreadWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (qx::detail::TakeLifetimeMessage(window, message, wparam, lparam)) return 0;
+  if (qx::detail::TakeHiddenWindowMessage(window, message, wparam, lparam)) return 0;
   if (message == WM_TIMER || message == kSwitchMessage) {
     const UINT code = message == WM_TIMER ? WM_TIMER : static_cast<UINT>(lparam);
     if (qx::detail::OlderWindowPumpCycle::Deliver(wparam, /*window=*/nullptr, code)) return 0;

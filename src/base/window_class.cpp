@@ -105,6 +105,17 @@ UINT DestroyRequestMessage() {
   return message;
 }
 
+// Every way to show a window, whoever takes it, is one of these: a change of place that shows it
+// (ShowWindow(), SetWindowPos()) or a change of style that adds WS_VISIBLE. A shown top-level
+// window could be moved or sized from outside, which holds its thread.
+void KeepHidden(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_WINDOWPOSCHANGING) {
+    reinterpret_cast<WINDOWPOS*>(lparam)->flags &= ~SWP_SHOWWINDOW;
+  } else if (message == WM_STYLECHANGING && static_cast<int>(wparam) == GWL_STYLE) {
+    reinterpret_cast<STYLESTRUCT*>(lparam)->styleNew &= ~WS_VISIBLE;
+  }
+}
+
 }  // namespace
 
 bool AcquireWindowClass(const WNDCLASSEXW& window_class) {
@@ -138,8 +149,9 @@ void DestroyWindowFromAnyThread(HWND window) {
   if (!asked) Requests().Take(window, token);
 }
 
-bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (IsHarmfulByDefault(message, wparam)) return true;
+bool TakeHiddenWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (IsHarmfulByDefault(message)) return true;
+  KeepHidden(message, wparam, lparam);
   const UINT request = DestroyRequestMessage();
   if (request == 0 || message != request) return false;
   if (Requests().Take(window, lparam)) ::DestroyWindow(window);

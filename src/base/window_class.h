@@ -20,28 +20,32 @@ void ReleaseWindowClass(const wchar_t* name);
 /// gets `parameter` on creation. Null, with nothing to release, on failure.
 HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* parameter);
 
-/// True for a message that DefWindowProcW() answers by ending the window or by holding its thread:
-/// WM_CLOSE, and the system command to close, which comes back as WM_CLOSE, destroy it; a press of
-/// the right mouse button on its frame starts a loop that takes nothing but mouse input until the
-/// button is let go. Any process on the desktop can send these to the library's hidden windows,
-/// which take no input and end only when their owner ends them, so their procedures drop them.
-constexpr bool IsHarmfulByDefault(UINT message, WPARAM wparam) {
-  // The low four bits of a system command are the system's own.
-  constexpr WPARAM kSystemCommandMask = 0xFFF0;
-  return message == WM_CLOSE || message == WM_NCRBUTTONDOWN ||
-         (message == WM_SYSCOMMAND && (wparam & kSystemCommandMask) == SC_CLOSE);
+/// True for a message that DefWindowProcW() answers by ending the window, showing it or holding its
+/// thread. Any process on the desktop can send these to the library's hidden windows, which have no
+/// frame, menu or input and end only when their owner ends them, so their procedures drop them:
+/// - WM_CLOSE destroys the window;
+/// - so does the system command to close, which comes back as WM_CLOSE. Restoring, minimizing and
+///   maximizing show a top-level window, and moving and sizing a shown one hold the thread in a
+///   loop that ends only on input. No system command is of use to these windows, so all go;
+/// - a mouse button on the frame: a press on the caption or a border starts moving or sizing, and
+///   a press of the right button a loop that takes nothing but mouse input until it is let go.
+constexpr bool IsHarmfulByDefault(UINT message) {
+  return message == WM_CLOSE || message == WM_SYSCOMMAND ||
+         (message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK);
 }
 
-/// Destroys a window whose procedure starts with TakeLifetimeMessage(): at once on its own thread,
-/// otherwise when that thread next handles messages, or ends.
+/// Destroys a window whose procedure starts with TakeHiddenWindowMessage(): at once on its own
+/// thread, otherwise when that thread next handles messages, or ends.
 void DestroyWindowFromAnyThread(HWND window);
 
-/// What the procedure of a window that DestroyWindowFromAnyThread() may end calls first. True if it
-/// took the message, which the procedure then answers with 0: a request to close the window from
-/// anywhere, which is dropped, or this process's own request from DestroyWindowFromAnyThread(),
-/// which destroys it. The message that carries that request can be sent by anyone; only the
-/// request that this process recorded for the window, with the number drawn for it, is obeyed.
-bool TakeLifetimeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/// What the procedure of one of the library's hidden windows that DestroyWindowFromAnyThread() may
+/// end calls first. True if it took the message, which the procedure then answers with 0: a
+/// message that IsHarmfulByDefault() names, which is dropped, or this process's own request from
+/// DestroyWindowFromAnyThread(), which destroys the window. The message that carries that request
+/// can be sent by anyone; only the request that this process recorded for the window, with the
+/// number drawn for it, is obeyed. A change of the window's place or style that would show it is
+/// changed to leave it hidden, and left to the procedure: the library never shows these windows.
+bool TakeHiddenWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 /// Whether Windows takes the two for the same class name, which it does regardless of case.
 bool IsSameClassName(const wchar_t* a, const wchar_t* b);

@@ -151,8 +151,13 @@ std::wstring SystemName(const std::wstring& path) {
 }
 
 std::wstring RemovableName(const std::wstring& path) {
-  std::wstring name = IsBareDrive(path) ? std::wstring() : SystemName(path);
-  if (name.empty() || !IsBelowRoot(name)) {
+  if (IsBareDrive(path)) {
+    RefuseName(ERROR_ACCESS_DENIED);
+    return {};
+  }
+  std::wstring name = SystemName(path);
+  if (name.empty()) return name;
+  if (!IsBelowRoot(name)) {
     RefuseName(ERROR_ACCESS_DENIED);
     return {};
   }
@@ -162,7 +167,8 @@ std::wstring RemovableName(const std::wstring& path) {
 std::wstring NameToEmpty(const std::wstring& path) {
   // Both the link and its target are judged.
   std::wstring name = RemovableName(path);
-  if (!name.empty() && IsFolderLink(name)) {
+  if (name.empty()) return name;
+  if (IsFolderLink(name)) {
     // Its own drive's root is asked too: the system may not know yet where a new drive leads.
     const ScopedKernelHandle target = OpenToExamine(name);
     name = target && !IsSameEntry(name, RootOf(name)) ? FinalNameOf(target) : std::wstring();
@@ -240,20 +246,6 @@ bool IsSameOrInside(const std::wstring& path, const std::wstring& entry) {
   return false;
 }
 
-bool DeleteOneFile(const std::wstring& path, bool with_read_only) {
-  if (::DeleteFileW(path.c_str())) return true;
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  const bool is_read_only = attributes != INVALID_FILE_ATTRIBUTES &&
-                            (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
-                                FILE_ATTRIBUTE_READONLY;
-  if (!with_read_only || !is_read_only) return false;
-  if (!::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
-  if (::DeleteFileW(path.c_str())) return true;
-  const ScopedLastError keep_error;
-  ::SetFileAttributesW(path.c_str(), attributes);
-  return false;
-}
-
 bool MakeFolder(const std::wstring& path) {
   if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
   const ScopedLastError keep_error;
@@ -281,15 +273,6 @@ ScopedKernelHandle OpenFolderLinkItself(const std::wstring& path, DWORD access) 
     return {};
   }
   return link;
-}
-
-bool RemoveFolder(const std::wstring& path) {
-  if (!IsFolderLink(path)) return ::RemoveDirectoryW(path.c_str());
-
-  const ScopedKernelHandle link = OpenFolderLinkItself(path, DELETE);
-  if (!link) return false;
-  FILE_DISPOSITION_INFO removal = {TRUE};
-  return ::SetFileInformationByHandle(link.Get(), FileDispositionInfo, &removal, sizeof(removal));
 }
 
 bool MakeFileIfMissing(const std::wstring& path) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Questions about one entry of the file system, and making and removing one.
+// Questions about one entry of the file system, and making one.
 
 #include <string>
 #include <string_view>
@@ -34,7 +34,8 @@ std::wstring FinalNameOf(const ScopedKernelHandle& entry, DWORD volume_name = VO
 std::wstring SystemName(const std::wstring& path);
 
 /// SystemName(`path`) of an entry that a remover may take: empty, with ERROR_ACCESS_DENIED, unless
-/// IsBelowRoot(). A bare drive such as "C:" is refused as well, as a name of its root.
+/// IsBelowRoot(). A bare drive such as "C:" is refused as well, as a name of its root. A name that
+/// has no SystemName() keeps that refusal, ERROR_INVALID_NAME.
 std::wstring RemovableName(const std::wstring& path);
 
 /// SystemName(`path`) of a folder to empty: a folder link given as the folder is followed, and its
@@ -84,10 +85,6 @@ bool IsSameEntry(const std::wstring& a, const std::wstring& b);
 /// True if `path`, which need not exist, is `entry` or lies below it, under whatever names.
 bool IsSameOrInside(const std::wstring& path, const std::wstring& entry);
 
-/// Deletes one file for good; with `with_read_only` also a read-only one, whose mark comes back if
-/// it stays.
-bool DeleteOneFile(const std::wstring& path, bool with_read_only);
-
 /// Makes one folder. True if a folder is there afterwards, whoever made it.
 bool MakeFolder(const std::wstring& path);
 
@@ -97,9 +94,6 @@ bool MakeFolderChain(std::wstring_view path);
 /// Opens the folder link `path` itself with `access`, never what it leads to. Invalid, with
 /// ERROR_NOT_SUPPORTED, where the system gives only the target (Wine, for a host's link).
 ScopedKernelHandle OpenFolderLinkItself(const std::wstring& path, DWORD access);
-
-/// Removes an empty folder, or a folder link without touching what it points to.
-bool RemoveFolder(const std::wstring& path);
 
 /// Makes an empty file. True also if a file is there already, which is left as it is.
 bool MakeFileIfMissing(const std::wstring& path);

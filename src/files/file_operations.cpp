@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <optional>
 
 #include "files/entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
+#include "files/held_folder.h"
 #include "files/path_text.h"
 #include "files/tree_copy.h"
 #include "qxutil/base/logging.h"
@@ -34,10 +37,13 @@ bool NamesAFile(const FilePath& path) {
 std::wstring SystemPattern(const FilePath& path, bool* has_wildcards) {
   const std::wstring& text = path.value();
   std::wstring folder(detail::FolderPart(text));
-  const std::wstring_view name = detail::NamePart(text);
+  std::wstring_view name = detail::NamePart(text);
   *has_wildcards = detail::HasWildcards(text);
   if (!*has_wildcards) return detail::SystemName(text);
-  if (folder.empty()) folder = detail::StartsWithDrive(text) ? text.substr(0, 2) : L".";
+  // "C:*.txt" is in the current folder of drive C:.
+  const bool is_on_drive = folder.empty() && detail::StartsWithDrive(text);
+  if (is_on_drive) name.remove_prefix(detail::kDriveLength);
+  if (folder.empty()) folder = is_on_drive ? text.substr(0, detail::kDriveLength) : L".";
   const std::wstring system_folder = detail::SystemName(folder);
   return system_folder.empty() ? system_folder : detail::ChildName(system_folder, name);
 }
@@ -54,14 +60,29 @@ bool DeleteEntry(const std::wstring& name, bool recursive) {
   return detail::RemoveTree(name, /*with_read_only=*/true);
 }
 
-// Each match is judged on its own.
+// The folder is held, listed and each match reached through it, so that no match leads elsewhere
+// and none needs judging on its own. Links in the folder's own name are followed, as a search does.
 bool DeleteMatches(const std::wstring& pattern, bool with_folders) {
-  const auto matches = detail::FindMatches(pattern);
-  if (!matches) return ::GetLastError() == ERROR_PATH_NOT_FOUND;
+  std::wstring folder(detail::FolderPart(pattern));
+  if (!folder.ends_with(L":\\")) folder.pop_back();
+  const std::wstring final_name = detail::FinalPath(folder);
+  std::optional<detail::HeldFolder> held;
+  if (!final_name.empty()) held = detail::HeldFolder::Open(final_name);
+  if (!held) {
+    // Nothing there matches.
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  const auto entries = held->List();
+  if (!entries) return false;
+  const std::wstring_view names = detail::NamePart(pattern);
   bool all_deleted = true;
-  for (const detail::FolderEntry& match : *matches) {
-    if (match.is_folder && !with_folders) continue;
-    if (!DeleteEntry(match.path, with_folders)) all_deleted = false;
+  for (const detail::ListedEntry& entry : *entries) {
+    const bool matches =
+        detail::MatchesWildcards(entry.name, names) ||
+        (!entry.short_name.empty() && detail::MatchesWildcards(entry.short_name, names));
+    if (!matches || (entry.IsFolder() && !with_folders)) continue;
+    if (!detail::RemoveListedTree(*held, entry, /*with_read_only=*/true)) all_deleted = false;
   }
   return all_deleted;
 }
@@ -138,11 +159,12 @@ bool CreateDirectoryW(const FilePath& path) {
 bool Delete(const FilePath& path, bool recursive) {
   if (!IsUsable(path)) return false;
   bool has_wildcards = false;
-  const std::wstring name = SystemPattern(path, &has_wildcards);
-  if (name.empty() || detail::IsBareDrive(path.value())) {
+  if (detail::IsBareDrive(path.value())) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  const std::wstring name = SystemPattern(path, &has_wildcards);
+  if (name.empty()) return false;
   return has_wildcards ? DeleteMatches(name, recursive) : DeleteEntry(name, recursive);
 }
 

@@ -111,12 +111,6 @@ std::vector<Text> ComponentsOf(Text path) {
   return components;
 }
 
-wchar_t SystemUpperCase(wchar_t c) {
-  // Given a value below 0x10000 in place of a pointer, CharUpperW converts that one character.
-  const auto as_pointer = reinterpret_cast<wchar_t*>(static_cast<uintptr_t>(c));
-  return static_cast<wchar_t>(reinterpret_cast<uintptr_t>(::CharUpperW(as_pointer)));
-}
-
 }  // namespace
 
 const wchar_t FilePath::kSeparators[] = L"\\/";
@@ -240,7 +234,8 @@ bool FilePath::operator==(const FilePath& other) const {
 int FilePath::CompareIgnoreCase(const StringType& a, const StringType& b) {
   const std::strong_ordering order = std::lexicographical_compare_three_way(
       a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-        return x == y ? std::strong_ordering::equal : SystemUpperCase(x) <=> SystemUpperCase(y);
+        return x == y ? std::strong_ordering::equal
+                      : detail::SystemUpperCase(x) <=> detail::SystemUpperCase(y);
       });
   return (order > 0) - (order < 0);
 }

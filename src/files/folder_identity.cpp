@@ -58,7 +58,10 @@ std::optional<WalkPath> WalkPath::Enter(const std::wstring& folder) const {
 }
 
 std::optional<WalkPath> WalkPath::Enter(const ScopedKernelHandle& folder) const {
-  std::optional<EntryIdentity> identity = IdentityOf(folder);
+  return Enter(IdentityOf(folder));
+}
+
+std::optional<WalkPath> WalkPath::Enter(std::optional<EntryIdentity> identity) const {
   if (identity && Contains(*identity)) return std::nullopt;
   return WalkPath(std::make_shared<const Step>(Step{std::move(identity), last_}));
 }

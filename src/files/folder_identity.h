@@ -55,6 +55,9 @@ class WalkPath {
   std::optional<WalkPath> Enter(const std::wstring& folder) const;
   /// The same for a folder held open, which is judged as it is, whatever names lead to it now.
   std::optional<WalkPath> Enter(const ScopedKernelHandle& folder) const;
+  /// The same for a folder already known, such as a plain subfolder of one on the path, which lies
+  /// on its volume under the number that its listing gives.
+  std::optional<WalkPath> Enter(std::optional<EntryIdentity> folder) const;
 
   /// True if the entry is one of the folders on the path.
   bool Contains(const EntryIdentity& identity) const;

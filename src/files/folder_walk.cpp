@@ -26,16 +26,28 @@ bool Walk(const std::wstring& folder, WalkOrder order,
   return true;
 }
 
-// Deletes for good what it can below `folder`.
-void RemoveContents(const std::wstring& folder, bool with_read_only) {
-  WalkFolder(folder, WalkOrder::kContentsFirst, [&](const FolderEntry& entry) {
-    if (entry.is_folder) {
-      RemoveFolder(entry.path);
-    } else {
-      DeleteOneFile(entry.path, with_read_only);
-    }
-    return true;
-  });
+// DELETE, and the right to clear a read-only mark for the time that the handle lives.
+DWORD RemovalAccess(bool with_read_only) {
+  return DELETE | (with_read_only ? FILE_WRITE_ATTRIBUTES : 0);
+}
+
+// Removes what it can below the held `folder`, contents first. Whatever stays keeps its folder,
+// and so `folder`, from going, which says that not all went.
+void RemoveContents(const HeldFolder& folder, bool with_read_only) {
+  const TreeVisitor visitor{
+      .visit =
+          [&](const WalkedEntry& step) {
+            if (step.entry.IsFolder() && !step.entry.IsLink()) return TreeVisitor::Step::kEnter;
+            RemoveListedTree(step.folder, step.entry, with_read_only);
+            return TreeVisitor::Step::kPass;
+          },
+      .leave =
+          [&](const WalkedEntry&, HeldFolder&& entered) {
+            std::move(entered).Remove(with_read_only);
+            return true;
+          },
+  };
+  WalkTree(folder, visitor, RemovalAccess(with_read_only));
 }
 
 }  // namespace
@@ -93,21 +105,68 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
   return Walk(folder, order, visit, all_listed) && all_listed;
 }
 
+bool DeleteOneFile(const std::wstring& path, bool with_read_only) {
+  // A link is opened as itself, and a folder not at all.
+  ScopedKernelHandle file =
+      OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | (with_read_only ? FILE_WRITE_ATTRIBUTES : 0),
+                kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+  return file && HeldEntry(std::move(file)).Remove(with_read_only);
+}
+
+bool RemoveFolder(const std::wstring& path) {
+  if (!IsFolderLink(path)) {
+    std::optional<HeldFolder> folder = HeldFolder::Open(path, DELETE);
+    return folder && std::move(*folder).Remove(/*with_read_only=*/false);
+  }
+
+  // Wine cannot open a host's link itself, and would delete an empty target in its place.
+  const ScopedKernelHandle link = OpenFolderLinkItself(path, DELETE);
+  if (!link) return false;
+  FILE_DISPOSITION_INFO removal = {TRUE};
+  return ::SetFileInformationByHandle(link.Get(), FileDispositionInfo, &removal, sizeof(removal));
+}
+
 bool RemoveTree(const std::wstring& folder, bool with_read_only) {
   if (!IsBelowRoot(folder)) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (!IsFolderLink(folder)) RemoveContents(folder, with_read_only);
-  return RemoveFolder(folder);
+  if (IsFolderLink(folder)) return RemoveFolder(folder);
+  std::optional<HeldFolder> top = HeldFolder::Open(folder, RemovalAccess(with_read_only));
+  if (!top) return false;
+  RemoveContents(*top, with_read_only);
+  return std::move(*top).Remove(with_read_only);
+}
+
+bool RemoveListedTree(const HeldFolder& folder, const ListedEntry& listed, bool with_read_only) {
+  if (!listed.IsFolder() || listed.IsLink()) return folder.RemoveListed(listed, with_read_only);
+  std::optional<HeldFolder> inner = folder.Enter(listed, RemovalAccess(with_read_only));
+  if (!inner) return false;
+  RemoveContents(*inner, with_read_only);
+  return std::move(*inner).Remove(with_read_only);
+}
+
+std::optional<HeldFolder> OpenFollowed(const std::wstring& path) {
+  const std::wstring name = SystemName(path.empty() ? L"." : path);
+  if (name.empty()) return std::nullopt;
+  return HeldFolder::OpenFollowing(name);
 }
 
 size_t LongestPathIn(const std::wstring& folder) {
   size_t longest = folder.size();
-  WalkFolder(folder, WalkOrder::kFolderFirst, [&](const FolderEntry& entry) {
-    longest = std::max(longest, entry.path.size());
-    return true;
-  });
+  const std::optional<HeldFolder> top = OpenFollowed(folder);
+  if (!top) return longest;
+  // Only a drive's root ends in a separator.
+  const size_t prefix = folder.size() + (folder.ends_with(L'\\') ? 0 : 1);
+  WalkTree(*top, {.visit =
+                      [&](const WalkedEntry& step) {
+                        longest = std::max(longest, prefix + step.relative.size());
+                        return step.entry.IsFolder() && !step.entry.IsLink()
+                                   ? TreeVisitor::Step::kEnter
+                                   : TreeVisitor::Step::kPass;
+                      },
+                  .enter = {},
+                  .leave = {}});
   return longest;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/held_folder.h"
 #include "qxutil/base/scoped_resource.h"
 #include "qxutil/base/windows.h"
 
@@ -57,14 +58,36 @@ enum class WalkOrder { kFolderFirst, kContentsFirst };
 bool WalkFolder(const std::wstring& folder, WalkOrder order,
                 const std::function<bool(const FolderEntry&)>& visit);
 
+/// Deletes one file, or a link as itself, for good, through one handle opened on it; with
+/// `with_read_only` also a read-only one, whose mark is cleared and set again on that handle only,
+/// so that its other hard links keep it. A folder is refused.
+bool DeleteOneFile(const std::wstring& path, bool with_read_only);
+
+/// Removes an empty folder, held from the moment it is judged no link, or a folder link without
+/// touching what it points to.
+bool RemoveFolder(const std::wstring& path);
+
 /// Deletes for good what it can below the system name `folder` and then the folder itself, or only
 /// the link if it is one. Open files stay, and read-only ones unless `with_read_only`. True if it
-/// is gone. Unless it IsBelowRoot() it is refused, with nothing removed. It walks without the
-/// shell, which a deep tree could end the process in.
+/// is gone. Unless it IsBelowRoot() it is refused, with nothing removed. The folder is held from
+/// the start and every entry is reached and removed through the folder that listed it, so that a
+/// subfolder swapped for a link meanwhile leads nowhere else; a link met inside goes as itself, or
+/// stays where the system cannot take it alone. It walks without the shell, which a deep tree could
+/// end the process in.
 bool RemoveTree(const std::wstring& folder, bool with_read_only);
 
+/// What a caller's `path` leads to now, held as a folder, for walks that list what they were given:
+/// a folder link given as the folder, or a name that leads through one, is followed. The empty path
+/// is the current folder. Nothing if it is no folder; GetLastError() then says why.
+std::optional<HeldFolder> OpenFollowed(const std::wstring& path);
+
+/// Removes for good the entry `listed` of `folder`, reached through it: a file, or a link as
+/// itself, or a folder with everything in it, as RemoveTree() does. True if all of it went.
+bool RemoveListedTree(const HeldFolder& folder, const ListedEntry& listed, bool with_read_only);
+
 /// The length of the longest path in the tree of the system name `folder`, the folder's own
-/// included.
+/// included. Folders listed as links are not entered, and no other folder is entered unless it is
+/// still the one listed.
 size_t LongestPathIn(const std::wstring& folder);
 
 }  // namespace qx::detail

@@ -2,8 +2,9 @@
 
 #include <winternl.h>
 
-#include <array>
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -13,12 +14,20 @@
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_path.h"
 
+// The system's own listing, which <winternl.h> leaves out.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
+                                               void* apc_context, IO_STATUS_BLOCK* io, void* buffer,
+                                               ULONG length, FILE_INFORMATION_CLASS kind,
+                                               BOOLEAN return_single_entry, UNICODE_STRING* pattern,
+                                               BOOLEAN restart_scan);
+
 namespace qx::detail {
 namespace {
 
 constexpr ULONG kOpenOptions = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
 // What the system's listing of a folder is read in: large enough for some hundred entries a call.
 constexpr size_t kListingBlockSize = 64 * 1024;
+constexpr NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 // The headers name it only for newer systems than the oldest that we serve.
 constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
 
@@ -42,7 +51,7 @@ struct Opened {
 
 // The entry `name` of `folder`, opened relative to it. Invalid on failure, with the last error set.
 Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG disposition,
-                    ULONG options, ULONG attributes = 0) {
+                    ULONG options, ULONG attributes = 0, ULONG sharing = kShareAll) {
   if (!IsPlainComponent(name)) {
     Fail(ERROR_INVALID_NAME);
     return {};
@@ -55,7 +64,7 @@ Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, U
   IO_STATUS_BLOCK io = {};
   HANDLE handle = nullptr;
   const NTSTATUS status =
-      ::NtCreateFile(&handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, kShareAll,
+      ::NtCreateFile(&handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, sharing,
                      disposition, options | kOpenOptions, nullptr, 0);
   if (!NT_SUCCESS(status)) {
     FailWith(status);
@@ -132,17 +141,31 @@ bool RemoveThrough(ScopedKernelHandle handle, bool with_read_only) {
   return marked;
 }
 
-// The last component of a system name, as the folder that holds it lists it: its long name.
-std::optional<std::wstring> ListedNameOf(const std::wstring& name) {
-  WIN32_FIND_DATAW record;
-  const ScopedFindHandle search(::FindFirstFileW(name.c_str(), &record));
-  if (!search) return std::nullopt;
-  return std::wstring(record.cFileName);
-}
-
 std::wstring Joined(std::wstring folder, std::wstring_view name) {
   if (!folder.ends_with(L'\\')) folder += L'\\';
   return folder.append(name);
+}
+
+FILETIME TimeOf(const LARGE_INTEGER& value) {
+  return {static_cast<DWORD>(value.LowPart), static_cast<DWORD>(value.HighPart)};
+}
+
+ListedEntry ListedOf(const FILE_ID_BOTH_DIR_INFO& record, std::wstring_view name) {
+  ListedEntry entry;
+  entry.name = name;
+  const size_t short_length =
+      std::min<size_t>(static_cast<BYTE>(record.ShortNameLength), sizeof(record.ShortName)) /
+      sizeof(wchar_t);
+  entry.short_name.assign(record.ShortName, short_length);
+  entry.attributes = record.FileAttributes;
+  // The field holds the link's tag where the entry is one.
+  if (entry.IsLink()) entry.reparse_tag = record.EaSize;
+  entry.id = static_cast<uint64_t>(record.FileId.QuadPart);
+  entry.size = record.EndOfFile.QuadPart;
+  entry.created = TimeOf(record.CreationTime);
+  entry.accessed = TimeOf(record.LastAccessTime);
+  entry.written = TimeOf(record.LastWriteTime);
+  return entry;
 }
 
 }  // namespace
@@ -181,15 +204,15 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
     Fail(kEntryChangedHands);
     return std::nullopt;
   }
-  // A root is no link; anything else must be where its folder says it is.
+  // A root is no link; anything else must be what its folder lists under its name.
   if (!IsRootPath(judged_name)) {
     const size_t separator = judged_name.rfind(L'\\');
-    std::wstring parent = judged_name.substr(0, separator);
-    if (parent.ends_with(L':')) parent += L'\\';
-    const std::optional<std::wstring> listed = ListedNameOf(judged_name);
-    const std::wstring parent_final = FinalPath(parent);
-    if (!listed || parent_final.empty() ||
-        !FilePath::CompareEqualIgnoreCase(Joined(parent_final, *listed), folder.FinalName())) {
+    std::wstring parent_name = judged_name.substr(0, separator);
+    if (parent_name.ends_with(L':')) parent_name += L'\\';
+    const std::optional<HeldFolder> parent = OpenFollowing(parent_name);
+    const std::optional<ListedEntry> listed =
+        parent ? parent->Find(std::wstring_view(judged_name).substr(separator + 1)) : std::nullopt;
+    if (!listed || listed->IsLink() || !parent->IsListed(folder.handle_, *listed)) {
       Fail(kEntryChangedHands);
       return std::nullopt;
     }
@@ -197,33 +220,41 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
   return folder;
 }
 
+std::optional<HeldFolder> HeldFolder::OpenFollowing(const std::wstring& name) {
+  ScopedKernelHandle handle =
+      OpenEntry(name, kListAccess, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (!handle) return std::nullopt;
+  const std::optional<DWORD> attributes = AttributesOf(handle.Get());
+  if (!attributes) return std::nullopt;
+  if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    Fail(ERROR_DIRECTORY);
+    return std::nullopt;
+  }
+  return HeldFolder(std::move(handle), name);
+}
+
 std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
   const auto block = std::make_unique_for_overwrite<std::byte[]>(kListingBlockSize);
   std::vector<ListedEntry> entries;
-  for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;;
-       kind = FileIdBothDirectoryInfo) {
-    if (!::GetFileInformationByHandleEx(handle_.Get(), kind, block.get(), kListingBlockSize)) {
-      if (::GetLastError() == ERROR_NO_MORE_FILES) return entries;
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io = {};
+    const NTSTATUS status =
+        ::NtQueryDirectoryFile(handle_.Get(), nullptr, nullptr, nullptr, &io, block.get(),
+                               kListingBlockSize, FileIdBothDirectoryInformation,
+                               /*ReturnSingleEntry=*/FALSE, nullptr, restart);
+    if (status == kStatusNoMoreFiles) return entries;
+    if (!NT_SUCCESS(status)) {
+      FailWith(status);
       return std::nullopt;
     }
-    for (size_t offset = 0;;) {
+    // Each record is taken only where it lies whole within what the system wrote.
+    const size_t filled = std::min<size_t>(io.Information, kListingBlockSize);
+    constexpr size_t kHeader = offsetof(FILE_ID_BOTH_DIR_INFO, FileName);
+    for (size_t offset = 0; offset + kHeader <= filled;) {
       const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(block.get() + offset);
+      if (kHeader + record->FileNameLength > filled - offset) break;
       const std::wstring_view name(record->FileName, record->FileNameLength / sizeof(wchar_t));
-      if (!IsDotName(name)) {
-        ListedEntry& entry = entries.emplace_back();
-        entry.name = name;
-        entry.short_name.assign(record->ShortName, record->ShortNameLength / sizeof(wchar_t));
-        entry.attributes = record->FileAttributes;
-        if (entry.IsLink()) entry.reparse_tag = record->EaSize;
-        entry.id = static_cast<uint64_t>(record->FileId.QuadPart);
-        entry.size = record->EndOfFile.QuadPart;
-        const auto time = [](const LARGE_INTEGER& value) {
-          return FILETIME{static_cast<DWORD>(value.LowPart), static_cast<DWORD>(value.HighPart)};
-        };
-        entry.created = time(record->CreationTime);
-        entry.accessed = time(record->LastAccessTime);
-        entry.written = time(record->LastWriteTime);
-      }
+      if (!IsDotName(name)) entries.push_back(ListedOf(*record, name));
       if (record->NextEntryOffset == 0) break;
       offset += record->NextEntryOffset;
     }
@@ -233,23 +264,90 @@ std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
 std::optional<HeldEntry> HeldFolder::Reach(const ListedEntry& listed, DWORD access) const {
   Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
                                FILE_OPEN_REPARSE_POINT);
-  if (!opened.handle) return std::nullopt;
-  const std::optional<DWORD> attributes = AttributesOf(opened.handle.Get());
-  if (!attributes) return std::nullopt;
+  if (!opened.handle || !IsListed(opened.handle, listed)) return std::nullopt;
+  return HeldEntry(std::move(opened.handle));
+}
+
+bool HeldFolder::RemoveListed(const ListedEntry& listed, bool with_read_only) const {
+  const DWORD access = DELETE | (with_read_only ? FILE_WRITE_ATTRIBUTES : 0);
+  if (!listed.IsFolder() && !listed.IsLink()) {
+    // Removed as the handle closes, at once. A read-only file refuses that, with access denied.
+    if (OpenRelative(handle_.Get(), listed.name, DELETE, FILE_OPEN,
+                     FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_DELETE_ON_CLOSE)
+            .handle) {
+      return true;
+    }
+    if (!with_read_only || ::GetLastError() != ERROR_ACCESS_DENIED) return false;
+  }
+  std::optional<HeldEntry> entry = Reach(listed, access);
+  return entry && entry->Remove(with_read_only);
+}
+
+bool HeldFolder::IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed) const {
+  const std::optional<DWORD> attributes = AttributesOf(entry.Get());
+  if (!attributes) return false;
   constexpr DWORD kKind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   bool same = (*attributes & kKind) == (listed.attributes & kKind);
   if (same && listed.id != 0) {
-    const std::optional<uint64_t> number = NumberOf(opened.handle.Get());
-    if (!number) return std::nullopt;
+    const std::optional<uint64_t> number = NumberOf(entry.Get());
+    if (!number) return false;
     same = *number == listed.id;
   } else if (same) {
     // A file system that numbers nothing: where the system says the entry is must do.
-    same = IsUnderItsName(opened.handle, listed.name);
+    same = IsUnderItsName(entry, listed.name);
   }
-  if (!same) {
+  if (!same) Fail(kEntryChangedHands);
+  return same;
+}
+
+std::optional<ListedEntry> HeldFolder::Find(std::wstring_view name) const {
+  // Room for one record with the longest name a volume allows.
+  constexpr size_t kRecordSize = offsetof(FILE_ID_BOTH_DIR_INFO, FileName) + 256 * sizeof(wchar_t);
+  alignas(FILE_ID_BOTH_DIR_INFO) std::byte record[kRecordSize];
+  UNICODE_STRING mask;
+  mask.Buffer = const_cast<wchar_t*>(name.data());
+  mask.Length = mask.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  // A search keeps the first name it is given for the life of its handle, so it gets one of its
+  // own: this folder itself, opened again relative to its handle, with no name to go astray.
+  UNICODE_STRING none = {};
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &none, OBJ_CASE_INSENSITIVE, handle_.Get(), nullptr);
+  IO_STATUS_BLOCK io = {};
+  HANDLE opened = nullptr;
+  NTSTATUS status =
+      ::NtCreateFile(&opened, FILE_LIST_DIRECTORY | SYNCHRONIZE, &object, &io, nullptr, 0,
+                     kShareAll, FILE_OPEN, FILE_DIRECTORY_FILE | kOpenOptions, nullptr, 0);
+  if (!NT_SUCCESS(status)) {
+    FailWith(status);
+    return std::nullopt;
+  }
+  const ScopedKernelHandle search(opened);
+  status = ::NtQueryDirectoryFile(search.Get(), nullptr, nullptr, nullptr, &io, record, kRecordSize,
+                                  FileIdBothDirectoryInformation, /*ReturnSingleEntry=*/TRUE, &mask,
+                                  /*RestartScan=*/TRUE);
+  if (!NT_SUCCESS(status)) {
     Fail(kEntryChangedHands);
     return std::nullopt;
   }
+  const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(record);
+  const size_t name_bytes = std::min<size_t>(
+      found.FileNameLength, kRecordSize - offsetof(FILE_ID_BOTH_DIR_INFO, FileName));
+  const std::wstring_view found_name(found.FileName, name_bytes / sizeof(wchar_t));
+  ListedEntry entry = ListedOf(found, found_name);
+  const std::wstring asked(name);
+  if (!FilePath::CompareEqualIgnoreCase(entry.name, asked) &&
+      !FilePath::CompareEqualIgnoreCase(entry.short_name, asked)) {
+    Fail(kEntryChangedHands);
+    return std::nullopt;
+  }
+  return entry;
+}
+
+std::optional<HeldEntry> HeldFolder::ReachFollowing(const ListedEntry& listed, DWORD access) const {
+  if (!listed.IsLink()) return Reach(listed, access);
+  Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                               /*options=*/0);
+  if (!opened.handle) return std::nullopt;
   return HeldEntry(std::move(opened.handle));
 }
 
@@ -276,18 +374,19 @@ std::optional<HeldFolder> HeldFolder::Follow(const ListedEntry& listed) const {
   return HeldFolder(std::move(opened.handle), Joined(name_, listed.name));
 }
 
-std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name) const {
-  Opened opened =
-      OpenRelative(handle_.Get(), name, kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
-                   FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access) const {
+  Opened opened = OpenRelative(handle_.Get(), name,
+                               kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | extra_access,
+                               FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
   if (!opened.handle) {
     if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
     return std::nullopt;
   }
+  // A folder that stood there is taken only as this folder lists it: a plain folder, under its
+  // number. Its final name would not do, since the system may read that after a swap.
   if (opened.disposition != FILE_CREATED) {
-    const std::optional<DWORD> attributes = AttributesOf(opened.handle.Get());
-    if (!attributes) return std::nullopt;
-    if ((*attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsUnderItsName(opened.handle, name)) {
+    const std::optional<ListedEntry> listed = Find(name);
+    if (!listed || listed->IsLink() || !IsListed(opened.handle, *listed)) {
       Fail(kEntryChangedHands);
       return std::nullopt;
     }
@@ -296,21 +395,22 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name) const {
 }
 
 ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bool replace,
-                                        DWORD attributes) const {
+                                        DWORD attributes, DWORD sharing) const {
   constexpr ULONG kFileOptions = FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
   Opened created = OpenRelative(handle_.Get(), name, access | FILE_READ_ATTRIBUTES, FILE_CREATE,
-                                kFileOptions, attributes);
+                                kFileOptions, attributes, sharing);
   if (created.handle || !replace || ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return std::move(created.handle);
   }
   // What stands there is emptied only once it is known to be a plain file under this name.
   Opened existing = OpenRelative(
       handle_.Get(), name, access | FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES,
-      FILE_OPEN, kFileOptions);
+      FILE_OPEN, kFileOptions, /*attributes=*/0, sharing);
   if (!existing.handle) return {};
-  const std::optional<DWORD> found = AttributesOf(existing.handle.Get());
-  if (!found) return {};
-  if ((*found & FILE_ATTRIBUTE_REPARSE_POINT) || !IsUnderItsName(existing.handle, name)) {
+  // Wine lists and opens a host's link to a file as the file it leads to: its final name tells.
+  const std::optional<ListedEntry> listed = Find(name);
+  if (!listed || listed->IsLink() || !IsListed(existing.handle, *listed) ||
+      !IsUnderItsName(existing.handle, name)) {
     Fail(kEntryChangedHands);
     return {};
   }

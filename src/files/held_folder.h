@@ -40,7 +40,8 @@ struct ListedEntry {
   WIN32_FIND_DATAW ToFindData() const;
 };
 
-/// An entry opened relative to its folder and found to be the entry that was listed.
+/// An entry opened relative to its folder and found to be the entry that was listed. Its handle is
+/// for synchronous reads and writes.
 class HeldEntry {
  public:
   explicit HeldEntry(ScopedKernelHandle handle) : handle_(std::move(handle)) {}
@@ -78,6 +79,11 @@ class HeldFolder {
   /// why, kEntryChangedHands for a link or a folder found elsewhere.
   static std::optional<HeldFolder> Open(const std::wstring& judged_name, DWORD extra_access = 0);
 
+  /// Opens the folder that the system name `name` leads to now, links followed, held with
+  /// kListAccess, for walks that follow links: the caller judges where that is, by
+  /// IdentityOf(handle()) or WalkPath::Enter(). Nothing if it is no folder.
+  static std::optional<HeldFolder> OpenFollowing(const std::wstring& name);
+
   /// The entries of this folder, "." and ".." left out, read through its own handle in the
   /// system's order. Nothing if it cannot be read; GetLastError() then says why.
   std::optional<std::vector<ListedEntry>> List() const;
@@ -88,6 +94,16 @@ class HeldFolder {
   /// system's error.
   std::optional<HeldEntry> Reach(const ListedEntry& listed, DWORD access) const;
 
+  /// Removes the entry `listed` of this folder, as Reach() and HeldEntry::Remove() do, with DELETE
+  /// and, for `with_read_only`, FILE_WRITE_ATTRIBUTES. A plain file goes in one step, as it is
+  /// opened: whatever file or link to a file has its name then goes, never what a link leads to and
+  /// never a folder, so that its number need not be asked.
+  bool RemoveListed(const ListedEntry& listed, bool with_read_only) const;
+
+  /// What the entry `listed` leads to now, a link followed, opened relative to this folder with
+  /// `access`, for copies that follow links to files. The caller judges what it reached.
+  std::optional<HeldEntry> ReachFollowing(const ListedEntry& listed, DWORD access) const;
+
   /// The subfolder `listed`, held in turn with kListAccess and `extra_access`, if it was listed as
   /// a folder and no link, and still is that folder.
   std::optional<HeldFolder> Enter(const ListedEntry& listed, DWORD extra_access = 0) const;
@@ -97,17 +113,19 @@ class HeldFolder {
   /// IdentityOf(handle()) or WalkPath::Enter().
   std::optional<HeldFolder> Follow(const ListedEntry& listed) const;
 
-  /// The subfolder `name` of this folder, made if it is missing, held with kListAccess and the
-  /// right to add to it. Never through a link: a link, a file or a folder found elsewhere under
-  /// that name gives nothing, with kEntryChangedHands or ERROR_ALREADY_EXISTS. `name` is one plain
-  /// component; anything else is ERROR_INVALID_NAME.
-  std::optional<HeldFolder> MakeFolder(std::wstring_view name) const;
+  /// The subfolder `name` of this folder, made if it is missing, held with kListAccess, the right
+  /// to add to it and `extra_access`. Never through a link: a link, a file or a folder found
+  /// elsewhere under that name gives nothing, with kEntryChangedHands or ERROR_ALREADY_EXISTS.
+  /// `name` is one plain component; anything else is ERROR_INVALID_NAME.
+  std::optional<HeldFolder> MakeFolder(std::wstring_view name, DWORD extra_access = 0) const;
 
-  /// Creates the file `name` in this folder with `access` and `attributes`, or, with `replace`,
-  /// empties a plain file already there and gives it `attributes`. Never through a link, as
-  /// MakeFolder() is. Invalid on failure, with GetLastError() saying why.
+  /// Creates the file `name` in this folder with `access`, `attributes` and `sharing`, or, with
+  /// `replace`, empties a plain file already there and gives it `attributes`. Never through a link,
+  /// as MakeFolder() is. Invalid on failure, with GetLastError() saying why.
   ScopedKernelHandle MakeFile(std::wstring_view name, DWORD access, bool replace,
-                              DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+                              DWORD attributes = FILE_ATTRIBUTE_NORMAL,
+                              DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                              FILE_SHARE_DELETE) const;
 
   /// Removes this folder once it is empty, as HeldEntry::Remove() does; it must have been opened
   /// with DELETE (and FILE_WRITE_ATTRIBUTES for `with_read_only`).
@@ -127,6 +145,11 @@ class HeldFolder {
   const std::wstring& FinalName() const;
   // True if `entry`, reached from here under `name`, is found under that name, not elsewhere.
   bool IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_view name) const;
+  // True if `entry` is what this folder lists under `listed`'s name: of its kind, no link unless
+  // listed as one, and under its number.
+  bool IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed) const;
+  // The entry that this folder lists under `name` now.
+  std::optional<ListedEntry> Find(std::wstring_view name) const;
 
   ScopedKernelHandle handle_;
   std::wstring name_;

@@ -1,6 +1,7 @@
 #include "files/path_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "qxutil/base/windows.h"
@@ -47,6 +48,83 @@ std::wstring SimplifyDots(std::wstring path) {
 }
 
 }  // namespace
+
+wchar_t SystemUpperCase(wchar_t c) {
+  // Given a value below 0x10000 in place of a pointer, CharUpperW converts that one character.
+  const auto as_pointer = reinterpret_cast<wchar_t*>(static_cast<uintptr_t>(c));
+  return static_cast<wchar_t>(reinterpret_cast<uintptr_t>(::CharUpperW(as_pointer)));
+}
+
+namespace {
+
+// What each character of a pattern stands for, as a folder's search reads it.
+enum class PatternUnit : uint8_t {
+  kSame,       // That character, without regard to case.
+  kAnyRun,     // '*': any run of characters.
+  kRunToDot,   // '*' before '.': any run that does not pass the name's last dot.
+  kOneOrNone,  // '?': any one character, or none at a dot or at the end.
+  kDotOrEnd,   // '.' before '*' or '?', or ending the pattern: a dot, or the end of the name.
+};
+
+std::vector<PatternUnit> ReadPattern(std::wstring_view pattern) {
+  std::vector<PatternUnit> units(pattern.size(), PatternUnit::kSame);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const wchar_t next = i + 1 < pattern.size() ? pattern[i + 1] : L'\0';
+    if (pattern[i] == L'?') {
+      units[i] = PatternUnit::kOneOrNone;
+    } else if (pattern[i] == L'*') {
+      units[i] = next == L'.' ? PatternUnit::kRunToDot : PatternUnit::kAnyRun;
+    } else if (pattern[i] == L'.' && (next == L'*' || next == L'?' || next == L'\0')) {
+      units[i] = PatternUnit::kDotOrEnd;
+    }
+  }
+  return units;
+}
+
+}  // namespace
+
+bool MatchesWildcards(std::wstring_view name, std::wstring_view pattern) {
+  if (pattern == L"*.*") pattern = L"*";
+  const std::vector<PatternUnit> units = ReadPattern(pattern);
+  const size_t last_dot = name.rfind(L'.');
+  // `matched[i]`: whether the first i characters of the name match the pattern so far, one unit
+  // of the pattern at a time.
+  std::vector<char> matched(name.size() + 1, 0), next(name.size() + 1);
+  matched[0] = 1;
+  for (size_t unit = 0; unit < units.size(); ++unit) {
+    std::ranges::fill(next, 0);
+    for (size_t at = 0; at <= name.size(); ++at) {
+      if (!matched[at]) continue;
+      const bool at_end = at == name.size();
+      const bool at_dot = !at_end && name[at] == L'.';
+      switch (units[unit]) {
+        case PatternUnit::kSame:
+          if (!at_end && (name[at] == pattern[unit] ||
+                          SystemUpperCase(name[at]) == SystemUpperCase(pattern[unit]))) {
+            next[at + 1] = 1;
+          }
+          break;
+        case PatternUnit::kAnyRun:
+          std::fill(next.begin() + at, next.end(), 1);
+          break;
+        case PatternUnit::kRunToDot: {
+          const bool dot_ahead = last_dot != name.npos && last_dot >= at;
+          std::fill(next.begin() + at, next.begin() + (dot_ahead ? last_dot : name.size()) + 1, 1);
+          break;
+        }
+        case PatternUnit::kOneOrNone:
+          next[at_end || at_dot ? at : at + 1] = 1;
+          break;
+        case PatternUnit::kDotOrEnd:
+          if (at_end) next[at] = 1;
+          if (at_dot) next[at + 1] = 1;
+          break;
+      }
+    }
+    matched.swap(next);
+  }
+  return matched[name.size()] != 0;
+}
 
 bool IsRootPath(std::wstring_view full) {
   const auto names = Tokens<std::vector<std::wstring_view>>(

@@ -52,6 +52,16 @@ constexpr bool HasWildcards(std::wstring_view path) {
   return NamePart(path).find_first_of(L"*?") != path.npos;
 }
 
+/// The character as the system compares names without regard to case.
+wchar_t SystemUpperCase(wchar_t c);
+
+/// True if `name` matches `pattern` as a folder's search on the system reads it: '?' stands for
+/// one character, or none before a dot or at the end; '*' for any run, but not past the name's last
+/// dot where a dot follows it in the pattern; a dot before '*' or '?' or at the pattern's end also
+/// for the end of the name; case does not count. So "*.*" matches every name, "*." those without
+/// a dot, "*.txt" "a.b.txt" but not "a.txt.bak", and "a?.txt" "a.txt".
+bool MatchesWildcards(std::wstring_view name, std::wstring_view pattern);
+
 /// True if `full`, an absolute path, names the root of a drive, of a volume or of a server's share,
 /// or a server itself: "C:\", "\\?\C:\", "\\.\C:", "\\server\share", "\\?\UNC\server\share\",
 /// also where "." and ".." lead back to one. Removing everything below it would empty all of it.

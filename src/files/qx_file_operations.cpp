@@ -72,22 +72,29 @@ bool QXFile::MakeSureFileExist(const std::wstring& path) {
 
 void QXFile::ListDirectory(const std::wstring& folder, std::vector<std::wstring>& paths,
                            bool recursive) {
-  const auto add = [&](const detail::FolderEntry& entry) {
-    paths.push_back(detail::SimplifyPath(entry.path));
-    return true;
-  };
-  if (recursive) {
-    detail::WalkFolder(folder, detail::WalkOrder::kFolderFirst, add);
-  } else if (const auto entries = detail::ListFolder(folder)) {
-    for (const detail::FolderEntry& entry : *entries) add(entry);
-  }
+  const std::optional<detail::HeldFolder> top =
+      folder.empty() ? std::nullopt : detail::OpenFollowed(folder);
+  if (!top) return;
+  // Two separators at the start would name a server.
+  const bool is_bare_root = folder.find_first_not_of(detail::kPathSeparators) == folder.npos;
+  const std::wstring prefix = is_bare_root ? folder : folder + L'\\';
+  using Step = detail::TreeVisitor::Step;
+  detail::WalkTree(
+      *top, {.visit =
+                 [&](const detail::WalkedEntry& step) {
+                   paths.push_back(detail::SimplifyPath(prefix + std::wstring(step.relative)));
+                   return recursive && step.entry.IsFolder() && !step.entry.IsLink() ? Step::kEnter
+                                                                                     : Step::kPass;
+                 },
+             .enter = {},
+             .leave = {}});
 }
 
 int QXFile::RemoveFile(const std::wstring& path, bool recursive) {
   // A root stays whole under any of its names, "\\" for the current drive's among them.
   const std::wstring entry = detail::RemovableName(detail::SimplifyPath(path));
   if (entry.empty()) return kFailure;
-  if (!detail::IsFolder(entry)) return ResultCode(::DeleteFileW(entry.c_str()));
+  if (!detail::IsFolder(entry)) return ResultCode(detail::DeleteOneFile(entry, false));
   if (!recursive) return ResultCode(detail::RemoveFolder(entry));
   return ResultCode(detail::RemoveTree(entry, /*with_read_only=*/false));
 }

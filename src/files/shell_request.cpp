@@ -2,6 +2,7 @@
 
 #include "files/entries.h"
 #include "files/folder_walk.h"
+#include "files/held_folder.h"
 #include "files/path_text.h"
 #include "qxutil/base/windows.h"
 #include "qxutil/files/file_path.h"
@@ -45,13 +46,19 @@ bool RunRequest(UINT operation, const std::wstring& from, const std::wstring& to
   return ::SHFileOperationW(&request) == 0 && !request.fAnyOperationsAborted;
 }
 
-// Some shells delete what is behind a link.
+// Some shells delete what is behind a link. The links are reached through the folders that list
+// them, so that none is taken from a folder that was swapped in meanwhile.
 bool RemoveLinksBelow(const std::wstring& folder) {
+  const std::optional<HeldFolder> top = HeldFolder::Open(folder);
+  if (!top) return false;
   bool all_removed = true;
-  WalkFolder(folder, WalkOrder::kFolderFirst, [&](const FolderEntry& entry) {
-    all_removed = !entry.is_folder_link || RemoveFolder(entry.path);
-    return all_removed;
-  });
+  const TreeVisitor visitor{.visit = [&](const WalkedEntry& step) {
+    if (!step.entry.IsFolder()) return TreeVisitor::Step::kPass;
+    if (!step.entry.IsLink()) return TreeVisitor::Step::kEnter;
+    all_removed = RemoveListedTree(step.folder, step.entry, /*with_read_only=*/false);
+    return all_removed ? TreeVisitor::Step::kPass : TreeVisitor::Step::kStop;
+  }};
+  WalkTree(*top, visitor);
   return all_removed;
 }
 

@@ -95,7 +95,7 @@ LRESULT CALLBACK CIPCCDObject::WndProc(HWND window, UINT message, WPARAM wParam,
 LRESULT CIPCCDObject::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Any process that finds the window by its name can ask it to close, or hold its thread; only
   // its owner ends it.
-  if (qx::detail::IsHarmfulByDefault(message, wParam)) return 0;
+  if (qx::detail::IsHarmfulByDefault(message)) return 0;
   return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 

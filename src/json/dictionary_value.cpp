@@ -17,6 +17,8 @@ using detail::ValueAs;
 
 constexpr char kPathSeparator = '.';
 
+// A key or path that a caller names must be UTF-8, unless the dictionary holds it: the readers keep
+// a sender's keys by their own rules, and a key that is there is always fair to name.
 void CheckKey(StringPiece key) { DCHECK_AS(IsStringUTF8(key.as_string()), "IsStringUTF8(key)"); }
 
 void CheckPath(StringPiece path) {
@@ -57,19 +59,23 @@ DictionaryValue::~DictionaryValue() { Clear(); }
 // Storing
 
 void DictionaryValue::Set(StringPiece path, Value* in_value) {
-  CheckPath(path);
   DCHECK(in_value);
   if (!in_value) return;
 
+  const StringPiece whole = path;
+  bool is_held = true;
   DictionaryValue* parent = this;
   for (StringPiece key; TakeOuterKey(path, key);) {
-    auto* child = ValueAs<DictionaryValue>(parent->AtKey(key));
+    auto* child = ValueAs<DictionaryValue>(parent->Find(key));
     if (!child) {
+      is_held = false;
       child = new DictionaryValue;
       parent->SetWithoutPathExpansion(key, child);
     }
     parent = child;
   }
+  DCHECK_AS((is_held && parent->Find(path)) || IsStringUTF8(whole.as_string()),
+            "IsStringUTF8(path)");
   parent->SetWithoutPathExpansion(path, in_value);
 }
 
@@ -125,20 +131,30 @@ void DictionaryValue::SetStringWithoutPathExpansion(StringPiece key, const strin
 
 // Looking up
 
-Value* DictionaryValue::AtKey(StringPiece key) const {
-  CheckKey(key);
+Value* DictionaryValue::Find(StringPiece key) const {
   const auto entry = dictionary_.find(std::string_view(key));
   return entry != dictionary_.end() ? entry->second : nullptr;
 }
 
-Value* DictionaryValue::AtPath(StringPiece path) const {
-  CheckPath(path);
+Value* DictionaryValue::FindPath(StringPiece path) const {
   const DictionaryValue* parent = this;
   for (StringPiece key; TakeOuterKey(path, key);) {
-    parent = ValueAs<DictionaryValue>(parent->AtKey(key));
+    parent = ValueAs<DictionaryValue>(parent->Find(key));
     if (!parent) return nullptr;
   }
-  return parent->AtKey(path);
+  return parent->Find(path);
+}
+
+Value* DictionaryValue::AtKey(StringPiece key) const {
+  Value* const found = Find(key);
+  if (!found) CheckKey(key);
+  return found;
+}
+
+Value* DictionaryValue::AtPath(StringPiece path) const {
+  Value* const found = FindPath(path);
+  if (!found) CheckPath(path);
+  return found;
 }
 
 bool DictionaryValue::HasKey(StringPiece key) const { return AtKey(key) != nullptr; }
@@ -250,15 +266,22 @@ void DictionaryValue::Clear() {
 }
 
 bool DictionaryValue::Remove(StringPiece path, Value** out) {
-  CheckPath(path);
   const size_t separator = path.rfind(kPathSeparator);
-  if (separator == path.npos) return RemoveWithoutPathExpansion(path, out);
-  auto* const parent = ValueAs<DictionaryValue>(AtPath(path.substr(0, separator)));
-  return parent && parent->RemoveWithoutPathExpansion(path.substr(separator + 1), out);
+  auto* const parent =
+      separator == path.npos ? this : ValueAs<DictionaryValue>(FindPath(path.substr(0, separator)));
+  const StringPiece key = separator == path.npos ? path : path.substr(separator + 1);
+  const bool is_removed = parent && parent->Take(key, out);
+  if (!is_removed) CheckPath(path);
+  return is_removed;
 }
 
 bool DictionaryValue::RemoveWithoutPathExpansion(StringPiece key, Value** out) {
-  CheckKey(key);
+  const bool is_removed = Take(key, out);
+  if (!is_removed) CheckKey(key);
+  return is_removed;
+}
+
+bool DictionaryValue::Take(StringPiece key, Value** out) {
   const auto entry = dictionary_.find(std::string_view(key));
   if (entry == dictionary_.end()) return false;
   detail::DeliverRemoved(dictionary_.extract(entry).mapped(), out);
@@ -280,7 +303,7 @@ void DictionaryValue::MergeDictionary(const DictionaryValue* source) {
 // Leaves null pointers in `source`, which is then only fit to be deleted.
 void DictionaryValue::MergeByMoving(DictionaryValue& source) {
   for (auto& [key, value] : source.dictionary_) {
-    auto* const ours = ValueAs<DictionaryValue>(AtKey(key));
+    auto* const ours = ValueAs<DictionaryValue>(Find(key));
     auto* const theirs = ValueAs<DictionaryValue>(value);
     if (ours && theirs) {
       ours->MergeByMoving(*theirs);
@@ -316,7 +339,6 @@ DictionaryValue* DictionaryValue::DeepCopy() const {
 
 bool DictionaryValue::Equals(const Value* other) const {
   const auto same_entry = [](const auto& a, const auto& b) {
-    CheckKey(a.first);
     return a.first == b.first && a.second->Equals(b.second);
   };
   const DictionaryValue* theirs;

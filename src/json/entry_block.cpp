@@ -9,7 +9,7 @@
 #include <new>
 #include <utility>
 
-#include "json/dictionary_builder.h"
+#include "json/container_builder.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/json/values.h"
 
@@ -78,7 +78,7 @@ void FreeEntry(EntryBlock* block, void* entry) noexcept {
   ::operator delete(entry);
 }
 
-void DictionaryBuilder::Fill(std::span<BuiltEntry> entries, DictionaryValue& dictionary) {
+void ContainerBuilder::Fill(std::span<BuiltEntry> entries, DictionaryValue& dictionary) {
   DCHECK(dictionary.empty());
   using Storage = DictionaryValue::Storage;
   const auto storage_for = [](size_t entries) {

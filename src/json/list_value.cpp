@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "json/container_builder.h"
 #include "json/out_arguments.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/json/values.h"
@@ -151,6 +152,13 @@ bool ListValue::Equals(const Value* other) const {
   const auto same_element = [](const Value* a, const Value* b) { return a->Equals(b); };
   const ListValue* theirs;
   return other->GetAsList(&theirs) && std::ranges::equal(list_, theirs->list_, same_element);
+}
+
+void detail::ContainerBuilder::Finish(ListValue& list) {
+  // A list that grew by doubling may use little more than half its room.
+  constexpr size_t kLittleRoom = 8;
+  const size_t unused = list.list_.capacity() - list.list_.size();
+  if (unused >= kLittleRoom && unused > list.list_.size() / 8) list.list_.shrink_to_fit();
 }
 
 }  // namespace qx

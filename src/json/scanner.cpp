@@ -155,7 +155,7 @@ bool JsonScanner::SkipDigits() {
 
 // Strings
 
-std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
+std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer, size_t at) {
   const size_t start = ++pos_;
   if (start == text_.size()) {
     Fail(kErrorSyntax, start);
@@ -166,16 +166,17 @@ std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
 
   // Decoded text goes straight into the buffer, which grows by doubling and keeps its size for the
   // next string: appending a byte at a time would cost a call each.
-  const auto room = [&buffer](size_t size) {
-    if (buffer.size() < size) buffer.resize(std::max(size, 2 * buffer.size()));
-    return buffer.data();
+  const auto room = [&buffer, at](size_t size) {
+    if (buffer.size() < at + size) buffer.resize(std::max(at + size, 2 * buffer.size()));
+    return buffer.data() + at;
   };
   size_t size = pos_ - start;
   text_.copy(room(size), size, start);
   while (At(pos_) == '\\') {
-    char* out = room(size + kLongestDecodedEscape) + size;
+    char* const text = room(size + kLongestDecodedEscape);
+    char* out = text + size;
     if (!ReadEscape(out)) return std::nullopt;
-    size = out - buffer.data();
+    size = out - text;
 
     const size_t run = pos_;
     if (!SkipUnescapedText()) return std::nullopt;
@@ -183,7 +184,7 @@ std::optional<std::string_view> JsonScanner::ReadString(std::string& buffer) {
     size += pos_ - run;
   }
   ++pos_;
-  return std::string_view(buffer.data(), size);
+  return std::string_view(buffer.data() + at, size);
 }
 
 // Moves to the next quote or backslash.

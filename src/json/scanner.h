@@ -49,9 +49,9 @@ class JsonScanner {
 
   // Each of these begins at the token that NextToken found, and moves past it.
 
-  /// The decoded text: a view of the input if it has no escapes, else of the start of `buffer`,
-  /// which it may enlarge.
-  std::optional<std::string_view> ReadString(std::string& buffer);
+  /// The decoded text: a view of the input if it has no escapes, else of `buffer` from `at` on,
+  /// which it may enlarge. What lies before `at` stays.
+  std::optional<std::string_view> ReadString(std::string& buffer, size_t at);
   /// The number's text, which is well formed but may be of any magnitude.
   std::optional<std::string_view> ReadNumber();
   bool ReadWord(std::string_view word);

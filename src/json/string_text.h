@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "qxutil/json/values.h"
@@ -12,45 +13,34 @@ namespace qx::detail {
 
 struct StringBlock;
 
-/// Hands out the memory of many string values from a few blocks, for a reader that makes them one
-/// after another on one thread. Each value still goes with `delete`, on any thread; a block goes
-/// when the arena and the last value in it have.
-class StringArena {
- public:
-  StringArena() = default;
-  StringArena(const StringArena&) = delete;
-  StringArena& operator=(const StringArena&) = delete;
-  ~StringArena();
-
-  /// Room for a string value of `size` bytes, text included, which its operator delete frees.
-  void* Allocate(size_t size);
-
- private:
-  void Leave();
-
-  StringBlock* block_ = nullptr;
-  size_t used_ = 0;
-  size_t size_ = 0;
-  // Of the block's users that the arena counted ahead, those it has not handed out.
-  size_t spare_users_ = 0;
-};
-
 struct StringValueText {
+  /// What values made together may take at most, which is what a value kept after the others may
+  /// hold beyond itself: a block of 4 KiB, its header included.
+  static constexpr size_t kMostShared = (4 << 10) - alignof(std::max_align_t);
+
   /// A new value with `text` in the same block of memory: one allocation, where a separate text
-  /// would take two, or a share of `arena`'s. The caller owns it, and frees it with `delete`. Text
-  /// that is not UTF-8 fails a DCHECK, as in the narrow constructor.
+  /// would take two. The caller owns it, and frees it with `delete`. Text that is not UTF-8 fails a
+  /// DCHECK, as in the narrow constructor.
   static StringValue* Create(std::string_view text);
-  static StringValue* Create(std::string_view text, StringArena& arena);
 
   /// The same with the UTF-8 of `text`, checked no more than by the wide constructor.
   static StringValue* CreateFromWide(const string16& text);
 
+  /// The same without a check: for the copy of a value's text, which was judged when it was
+  /// stored, and for a reader's, which judges a sender's text by its own rules.
+  static StringValue* CreateUnchecked(std::string_view text);
+
+  /// The memory that a value with `text_size` bytes takes among others.
+  static size_t SharedSize(size_t text_size);
+
+  /// New values of `texts`, not empty, as CreateUnchecked makes them, but in one block that they
+  /// alone share, which goes when the last of them does. Their shared sizes add up to at most
+  /// kMostShared.
+  static void CreateTogether(std::span<const std::string_view> texts, StringValue** values);
+
   /// The text without a copy, if `value` is a StringValue itself. A client's own kind of string
   /// may override the getters, so it is read through them.
   static std::optional<std::string_view> Of(const Value& value);
-
- private:
-  static StringValue* CreateUnchecked(std::string_view text);
 };
 
 }  // namespace qx::detail

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -116,13 +117,10 @@ struct alignas(std::max_align_t) StringHeader {
   StringBlock* block;
 };
 
-// The bytes of a block, its header included. A value keeps the whole block it lies in for as long
-// as it lives, after its tree too, so blocks grow only as far as a value may hold beyond itself.
-constexpr size_t kFirstStringBlock = 1 << 10;
-constexpr size_t kLargestStringBlock = 1 << 12;
 // The values follow the block's header.
 constexpr size_t kRoomOffset = sizeof(StringHeader);
 static_assert(sizeof(StringBlock) <= kRoomOffset);
+static_assert(kRoomOffset + detail::StringValueText::kMostShared == 4 << 10);
 
 constexpr size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
 
@@ -130,8 +128,8 @@ void* WithHeader(void* memory, StringBlock* block) {
   return ::new (memory) StringHeader{.block = block} + 1;
 }
 
-void Release(StringBlock* block, size_t users) {
-  if (block->users.fetch_sub(users, std::memory_order_acq_rel) != users) return;
+void Release(StringBlock* block) {
+  if (block->users.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   block->~StringBlock();
   ::operator delete(block);
 }
@@ -181,7 +179,7 @@ void* StringValue::operator new(size_t size) {
 void StringValue::operator delete(void* value) {
   StringHeader* const header = static_cast<StringHeader*>(value) - 1;
   if (header->block) {
-    Release(header->block, 1);
+    Release(header->block);
   } else {
     ::operator delete(header);
   }
@@ -197,7 +195,10 @@ bool StringValue::GetAsString(std::string* out) const {
   return true;
 }
 
-StringValue* StringValue::DeepCopy() const { return detail::StringValueText::Create(text()); }
+// Whatever text a value holds, its copy holds too.
+StringValue* StringValue::DeepCopy() const {
+  return detail::StringValueText::CreateUnchecked(text());
+}
 
 bool StringValue::Equals(const Value* other) const {
   if (!other->IsType(TYPE_STRING)) return false;
@@ -211,12 +212,6 @@ StringValue* detail::StringValueText::Create(std::string_view text) {
   return CreateUnchecked(text);
 }
 
-StringValue* detail::StringValueText::Create(std::string_view text, StringArena& arena) {
-  CheckUTF8(text);
-  void* const memory = arena.Allocate(sizeof(StringValue) + text.size());
-  return ::new (memory) StringValue(StringValue::TextFollows(), text);
-}
-
 StringValue* detail::StringValueText::CreateFromWide(const string16& text) {
   return CreateUnchecked(UTF16ToUTF8(text));
 }
@@ -227,34 +222,22 @@ StringValue* detail::StringValueText::CreateUnchecked(std::string_view text) {
   return ::new (memory) StringValue(StringValue::TextFollows(), text);
 }
 
-// StringArena
-
-detail::StringArena::~StringArena() { Leave(); }
-
-void* detail::StringArena::Allocate(size_t size) {
-  const size_t needed = RoundUp(sizeof(StringHeader) + size, alignof(StringHeader));
-  // A long text gets memory of its own, so that it does not keep a block of short ones.
-  if (needed > kLargestStringBlock / 4) return StringValue::operator new(size);
-  if (!block_ || size_ - used_ < needed) {
-    Leave();
-    const size_t block_size =
-        std::clamp(2 * (kRoomOffset + size_), kFirstStringBlock, kLargestStringBlock);
-    size_ = std::max(block_size - kRoomOffset, needed);
-    // Every value that the block can hold is counted at once, which spares an atomic operation a
-    // value; the arena takes back what it did not hand out when it leaves the block.
-    spare_users_ = size_ / sizeof(StringHeader);
-    block_ = ::new (::operator new(kRoomOffset + size_)) StringBlock(spare_users_ + 1);
-    used_ = 0;
-  }
-  void* const memory = reinterpret_cast<std::byte*>(block_) + kRoomOffset + used_;
-  used_ += needed;
-  --spare_users_;
-  return WithHeader(memory, block_);
+size_t detail::StringValueText::SharedSize(size_t text_size) {
+  return RoundUp(sizeof(StringHeader) + sizeof(StringValue) + text_size, alignof(StringHeader));
 }
 
-void detail::StringArena::Leave() {
-  if (block_) Release(block_, spare_users_ + 1);
-  block_ = nullptr;
+void detail::StringValueText::CreateTogether(std::span<const std::string_view> texts,
+                                             StringValue** values) {
+  DCHECK(!texts.empty());
+  size_t room = 0;
+  for (const std::string_view text : texts) room += SharedSize(text.size());
+  DCHECK_LE(room, kMostShared);
+  auto* const block = ::new (::operator new(kRoomOffset + room)) StringBlock(texts.size());
+  std::byte* memory = reinterpret_cast<std::byte*>(block) + kRoomOffset;
+  for (const std::string_view text : texts) {
+    *values++ = ::new (WithHeader(memory, block)) StringValue(StringValue::TextFollows(), text);
+    memory += SharedSize(text.size());
+  }
 }
 
 std::optional<std::string_view> detail::StringValueText::Of(const Value& value) {

@@ -19,6 +19,11 @@ constexpr std::wstring_view UntilNul(std::wstring_view text) {
   return text.substr(0, text.find(L'\0'));
 }
 
+/// True if `text` holds a zero unit, where a system call that takes it NUL-terminated would end it
+/// and so read another, shorter name.
+constexpr bool HoldsNul(std::string_view text) { return text.find('\0') != text.npos; }
+constexpr bool HoldsNul(std::wstring_view text) { return text.find(L'\0') != text.npos; }
+
 /// A predicate that is true for the units of `set`, which must outlive it.
 template <class Char>
 constexpr auto IsOneOf(View<Char> set) {

@@ -72,7 +72,7 @@ void MessagePumpForUI::ScheduleDelayedWork(const TimeTicks& delayed_work_time) {
 }
 
 LRESULT MessagePumpForUI::WndProcThunk(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (detail::TakeLifetimeMessage(window, message, wparam, lparam)) return 0;
+  if (detail::TakeHiddenWindowMessage(window, message, wparam, lparam)) return 0;
   if (message == WM_TIMER || message == detail::kWorkMessage) {
     Cycle::Deliver(wparam, window, message);
   }

@@ -1,6 +1,7 @@
 #include "qxutil/win/auto_run.h"
 
 #include "qxutil/win/registry.h"
+#include "strings/view.h"
 
 namespace qx::win {
 namespace {
@@ -12,15 +13,18 @@ RegKey RunKey(HKEY root, REGSAM access) {
 }  // namespace
 
 bool AddCommandToAutoRun(HKEY root, const std::wstring& name, const std::wstring& command) {
-  return RunKey(root, KEY_SET_VALUE).WriteValue(name.c_str(), command) == ERROR_SUCCESS;
+  return !detail::HoldsNul(name) &&
+         RunKey(root, KEY_SET_VALUE).WriteValue(name.c_str(), command) == ERROR_SUCCESS;
 }
 
 bool ReadCommandFromAutoRun(HKEY root, const std::wstring& name, std::wstring* command) {
-  return RunKey(root, KEY_QUERY_VALUE).ReadValue(name.c_str(), command) == ERROR_SUCCESS;
+  return !detail::HoldsNul(name) &&
+         RunKey(root, KEY_QUERY_VALUE).ReadValue(name.c_str(), command) == ERROR_SUCCESS;
 }
 
 bool RemoveCommandFromAutoRun(HKEY root, const std::wstring& name) {
-  return RunKey(root, KEY_SET_VALUE).DeleteValue(name.c_str()) == ERROR_SUCCESS;
+  return !detail::HoldsNul(name) &&
+         RunKey(root, KEY_SET_VALUE).DeleteValue(name.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace qx::win

@@ -1,5 +1,6 @@
 #include "qxutil/win/reg_edit.h"
 
+#include "strings/view.h"
 #include "win/key_name.h"
 
 namespace qx {
@@ -20,6 +21,17 @@ REGSAM Rights(uint32_t flags) {
   return rights;
 }
 
+/// False for a name that the system would read only up to a NUL within it, and so take for that of
+/// another key or value.
+bool IsWhole(const std::wstring& name) { return !detail::HoldsNul(name); }
+
+/// What a step to another key gives for a name that is not whole: the held key closed, as when the
+/// system refuses the step.
+bool Refused(win::RegKey& key) {
+  key.Close();
+  return false;
+}
+
 constexpr wchar_t kSoftware[] = L"Software";
 
 /// True if `path` leads from the current user's root to Software itself, which holds every
@@ -37,25 +49,31 @@ RegEdit::RegEdit() : key_(std::make_shared<win::RegKey>()) {}
 
 RegEdit::RegEdit(const std::wstring& application) : RegEdit() {
   const std::wstring path = kSoftware + (L"\\" + application);
-  if (!IsAllSoftware(path)) key_->Open(HKEY_CURRENT_USER, path.c_str(), KEY_READ);
+  if (IsWhole(application) && !IsAllSoftware(path))
+    key_->Open(HKEY_CURRENT_USER, path.c_str(), KEY_READ);
 }
 
-RegEdit::RegEdit(HKEY root, const std::wstring& path, uint32_t flags)
-    : key_(std::make_shared<win::RegKey>(root, path.c_str(), Rights(flags))) {}
+RegEdit::RegEdit(HKEY root, const std::wstring& path, uint32_t flags) : RegEdit() {
+  if (IsWhole(path)) *key_ = win::RegKey(root, path.c_str(), Rights(flags));
+}
 
 bool RegEdit::Open(HKEY root, const std::wstring& path, uint32_t flags) {
+  if (!IsWhole(path)) return Refused(*key_);
   return key_->Open(root, path.c_str(), Rights(flags)) == ERROR_SUCCESS;
 }
 
 bool RegEdit::Create(HKEY root, const std::wstring& path, uint32_t flags) {
+  if (!IsWhole(path)) return Refused(*key_);
   return key_->Create(root, path.c_str(), Rights(flags)) == ERROR_SUCCESS;
 }
 
 bool RegEdit::OpenKey(const std::wstring& name, uint32_t flags) {
+  if (!IsWhole(name)) return Refused(*key_);
   return key_->OpenKey(name.c_str(), Rights(flags)) == ERROR_SUCCESS;
 }
 
 bool RegEdit::CreateKey(const std::wstring& name, uint32_t flags) {
+  if (!IsWhole(name)) return Refused(*key_);
   return key_->CreateKey(name.c_str(), Rights(flags)) == ERROR_SUCCESS;
 }
 
@@ -63,16 +81,18 @@ void RegEdit::Close() { key_->Close(); }
 
 bool RegEdit::Valid() const { return key_->Valid(); }
 
-bool RegEdit::HasValue(const std::wstring& name) const { return key_->HasValue(name.c_str()); }
+bool RegEdit::HasValue(const std::wstring& name) const {
+  return IsWhole(name) && key_->HasValue(name.c_str());
+}
 
 int RegEdit::GetValueCount() const { return static_cast<int>(key_->GetValueCount()); }
 
 bool RegEdit::DeleteKey(const std::wstring& name) {
-  return key_->DeleteKey(name.c_str()) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->DeleteKey(name.c_str()) == ERROR_SUCCESS;
 }
 
 bool RegEdit::DeleteValue(const std::wstring& name) {
-  return key_->DeleteValue(name.c_str()) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->DeleteValue(name.c_str()) == ERROR_SUCCESS;
 }
 
 bool RegEdit::ReadValue(const std::wstring& name, int* value) const {
@@ -84,15 +104,15 @@ bool RegEdit::ReadValue(const std::wstring& name, int* value) const {
 }
 
 bool RegEdit::ReadValue(const std::wstring& name, unsigned long* value) const {
-  return key_->ReadValue(name.c_str(), value) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->ReadValue(name.c_str(), value) == ERROR_SUCCESS;
 }
 
 bool RegEdit::ReadValue(const std::wstring& name, int64_t* value) const {
-  return key_->ReadValue(name.c_str(), value) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->ReadValue(name.c_str(), value) == ERROR_SUCCESS;
 }
 
 bool RegEdit::ReadValue(const std::wstring& name, std::wstring* value) const {
-  return key_->ReadValue(name.c_str(), value) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->ReadValue(name.c_str(), value) == ERROR_SUCCESS;
 }
 
 bool RegEdit::WriteValue(const std::wstring& name, int value) {
@@ -100,15 +120,16 @@ bool RegEdit::WriteValue(const std::wstring& name, int value) {
 }
 
 bool RegEdit::WriteValue(const std::wstring& name, unsigned long value) {
-  return key_->WriteValue(name.c_str(), value) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->WriteValue(name.c_str(), value) == ERROR_SUCCESS;
 }
 
 bool RegEdit::WriteValue(const std::wstring& name, int64_t value) {
-  return key_->WriteValue(name.c_str(), &value, sizeof(value), REG_QWORD) == ERROR_SUCCESS;
+  return IsWhole(name) &&
+         key_->WriteValue(name.c_str(), &value, sizeof(value), REG_QWORD) == ERROR_SUCCESS;
 }
 
 bool RegEdit::WriteValue(const std::wstring& name, const std::wstring& value) {
-  return key_->WriteValue(name.c_str(), value) == ERROR_SUCCESS;
+  return IsWhole(name) && key_->WriteValue(name.c_str(), value) == ERROR_SUCCESS;
 }
 
 }  // namespace qx

@@ -5,7 +5,7 @@
 
 #include "qxutil/base/logging.h"
 #include "strings/view.h"
-#include "win/key_name.h"
+#include "win/key_tree.h"
 
 namespace qx::win {
 namespace {
@@ -123,11 +123,7 @@ LONG RegKey::DeleteKey(const wchar_t* name) {
   DCHECK(name);
   // The system would take null for this key itself, and empty it.
   if (!name) return ERROR_INVALID_PARAMETER;
-  // No caller means to empty a whole hive, whichever name leads to its root.
-  std::wstring target;
-  if (const LONG error = detail::ReadKeyName(key_.Get(), name, &target)) return error;
-  if (detail::IsPredefinedKeyName(target)) return ERROR_ACCESS_DENIED;
-  return ::SHDeleteKeyW(key_.Get(), name);
+  return detail::DeleteKeyTree(key_.Get(), name);
 }
 
 LONG RegKey::DeleteValue(const wchar_t* value_name) {

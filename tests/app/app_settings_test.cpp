@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -86,6 +87,34 @@ TEST_F(AppRegistry, WithoutAKeyEveryCallFailsInSilence) {
     EXPECT_FALSE(settings.SetStr("v", "abc", REG_SZ));
     EXPECT_FALSE(settings.GetStr("v", value));
     EXPECT_EQ(log_.Take(), LogLines{});
+  }
+}
+
+TEST_F(AppRegistry, ANameWithANulIsRefusedAndChangesNothing) {
+  // Each call with the name that it would reach if the system read the name only up to its NUL.
+  const struct {
+    const char* call;
+    std::string reached;
+    std::function<bool(const std::string&)> succeeds;
+  } kCalls[] = {
+      {"RegEdit", "Demo", [](auto& name) { return RegEdit(name).SetStr("w", "abc", REG_SZ); }},
+      {"GetStr", "v",
+       [](auto& name) {
+         std::string value;
+         return RegEdit("Demo").GetStr(name, value);
+       }},
+      {"SetStr", "v", [](auto& name) { return RegEdit("Demo").SetStr(name, "other", REG_SZ); }},
+  };
+  for (const auto& row : kCalls) {
+    for (const std::string& name : {"\0"s + row.reached, row.reached + "\0x"s}) {
+      SCOPED_TRACE(testing::Message() << row.call << ", NUL at " << name.find('\0'));
+      ASSERT_TRUE(RegEdit("Demo").SetStr("v", "abc", REG_SZ));
+      const auto before = registry_.Contents();
+      log_.Take();
+      EXPECT_FALSE(row.succeeds(name));
+      EXPECT_EQ(registry_.Contents(), before);
+      EXPECT_EQ(log_.Take(), LogLines{});
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "support/framework_log.h"
 #include "support/import_hook.h"
 #include "support/mapped_roots.h"
+#include "support/swap_racer.h"
 
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -39,6 +40,17 @@ class FileHelpers : public qxtest::FolderTest {
 
   std::string Narrow(const std::string& name) const {
     return fs::path(Text()).string() + '\\' + name;
+  }
+
+  // A chain of folders below "deep" more than twice MAX_PATH long; the deepest one's "\\?\" name.
+  std::wstring MakeDeepTree() const {
+    std::wstring deep = L"\\\\?\\" + Text(L"deep");
+    EXPECT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+    while (deep.size() < 2 * MAX_PATH) {
+      deep += L"\\" + std::wstring(40, L'd');
+      EXPECT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    return deep;
   }
 
   // The names of what was sent to the recycle bin, which the hook keeps out of the real one.
@@ -134,6 +146,30 @@ TEST_F(FileHelpers, TheRecursiveListHasEachFolderAfterItsContents) {
   EXPECT_EQ(folder_paths, (Names{inner, Narrow("tree\\\\.git")}));
 }
 
+TEST_F(FileHelpers, TheRecursiveListHasNothingFromBeyondAFolderSwappedForALink) {
+  WriteTree(L"tree", {{L"x", ""}, {L"sub\\in", ""}, {L"sub\\deep\\in", ""}});
+  Write(L"outside\\deep\\out");
+  LinkFolder(L"tree\\lnk", L"outside");
+  const auto list = [&] {
+    Names file_paths, file_names, folder_names, folder_paths;
+    GetFixPathAllFileInfo(Narrow("tree"), file_paths, file_names, folder_names, folder_paths);
+    return Sorted(file_names);
+  };
+  ASSERT_EQ(list(), (Names{"in", "in", "x"}));
+
+  // Whichever name the folder has, its files are the only ones below it; the link is not entered.
+  int runs_with_strays = 0;
+  {
+    qxtest::SwapRacer racer(Text(L"tree\\sub"), Text(L"tree\\lnk"));
+    for (int run = 0; run < 150; ++run) {
+      const Names names = list();
+      runs_with_strays += std::ranges::count(names, "out") > 0;
+    }
+    EXPECT_GT(racer.Stop(), 0);
+  }
+  EXPECT_EQ(runs_with_strays, 0);
+}
+
 TEST_F(FileHelpers, CleanFileInPathKeepsFoldersAndStopsAtAFileThatStays) {
   WriteTree(L"tree", SampleTree());
   EXPECT_EQ(CleanFileInPath(Text(L"tree").c_str()), 1);
@@ -150,10 +186,12 @@ TEST_F(FileHelpers, CleanFileInPathKeepsFoldersAndStopsAtAFileThatStays) {
 
 TEST_F(FileHelpers, FoldersAreRecycledByTheirNameInCodePage936OnAnySystem) {
   if (!qxtest::InFreshProcess({.code_page = qxtest::CodePage::k1252})) return;
+  // Only the folders that a read-only file keeps from being emptied go to the shell.
   WriteTree(L"中", SampleTree());
+  ASSERT_TRUE(
+      ::SetFileAttributesW(Text(L"中\\誠實\\ไทย\\nothing").c_str(), FILE_ATTRIBUTE_READONLY));
   CleanDirPathAll(Narrow(kChineseInGbk));
   EXPECT_EQ(ReadTree(), (Tree{{L"中\\", ""}}));
-  std::erase(recycled_, L"empty");
   EXPECT_EQ(recycled_, (std::vector<std::wstring>{L"ไทย", L"誠實"}));
 
   recycled_.clear();
@@ -314,16 +352,34 @@ TEST_F(FileHelpers, TheFolderJudgedIsTheFolderActedOn) {
 
 // The shell would end the process in it.
 TEST_F(FileHelpers, ATreeTooDeepForTheShellIsNotRecycled) {
-  std::wstring deep = L"\\\\?\\" + Text(L"deep");
-  ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
-  while (deep.size() < 2 * MAX_PATH) {
-    deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
-  }
+  const std::wstring deep = MakeDeepTree();
   DelAllFolder(Narrow("deep"));
   EXPECT_NE(::GetFileAttributesW(deep.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(recycled_.empty());
   EXPECT_EQ(DeleteFolder(Text(L"deep").c_str()), 1);
+}
+
+// What it empties goes through handles, at any depth, without the shell.
+TEST_F(FileHelpers, ATreeTooDeepForTheShellIsEmptiedAllTheSame) {
+  const std::wstring deep = MakeDeepTree();
+  ASSERT_TRUE(qx::ScopedKernelHandle(::CreateFileW((deep + L"\\file").c_str(), GENERIC_WRITE, 0,
+                                                   nullptr, CREATE_NEW, 0, nullptr)));
+  CleanDirPathAll(Narrow("deep"));
+  EXPECT_EQ(ReadTree(), (Tree{{L"deep\\", ""}}));
+  EXPECT_TRUE(recycled_.empty());
+}
+
+// Taken as they stand, such names mean different entries to different systems.
+TEST_F(FileHelpers, RecyclingRefusesANameTakenAsItStandsWithDotsInIt) {
+  WriteTree(L"x", SampleTree());
+  for (const std::wstring& name :
+       {L"\\\\?\\" + Text(L"x\\.\\empty"), L"\\\\?\\" + Text(L"x\\..\\x")}) {
+    ::SetLastError(ERROR_SUCCESS);
+    DelAllFolder(fs::path(name).string());
+    EXPECT_EQ(::GetLastError(), DWORD{ERROR_INVALID_NAME}) << testing::PrintToString(name);
+  }
+  EXPECT_EQ(ReadTree(L"x"), SampleTree());
+  EXPECT_TRUE(recycled_.empty());
 }
 
 TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {

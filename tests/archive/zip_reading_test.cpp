@@ -6,6 +6,7 @@
 #include <set>
 
 #include "archives.h"
+#include "support/host.h"
 #include "support/import_hook.h"
 #include "support/mutation.h"
 #include "support/temp_folder.h"
@@ -243,6 +244,8 @@ TEST_F(ZipReading, ExtractsBelowTheBaseFolderUnlessTheNameSaysOtherwise) {
   EXPECT_EQ(UnzipItem(zip.Get(), 1, L"x/made/"), kZipOk);
   EXPECT_EQ(UnzipItem(zip.Get(), 0, L"x"), kZipCannotOpen);
   EXPECT_EQ(UnzipItem(zip.Get(), 1, L"old"), kZipCannotOpen);
+  EXPECT_EQ(UnzipItem(zip.Get(), 0, L"x/new/"), kZipCannotOpen);
+  EXPECT_EQ(UnzipItem(zip.Get(), 0, L"nul"), kZipCannotOpen);
   EXPECT_EQ(ReadTree(folder_.path()), (Contents{{L"absolute", "data"},
                                                 {L"base/", ""},
                                                 {L"base/old", "data"},
@@ -257,33 +260,61 @@ TEST_F(ZipReading, NeverWritesThroughALinkBelowTheBaseFolder) {
   const FolderWithLinksOut base(folder_.path());
   const std::string archive = Zip({{L"a", "data"}, {L"sub/", ""}});
   const ReadingZip zip = Open(archive);
-  ASSERT_EQ(SetUnzipBaseDir(zip.Get(), base.folder().c_str()), kZipOk);
+  const std::wstring t = base.folder();
+  const std::wstring drive = t.substr(0, 2);
+  // The drive's current folder, where "Q:root" leads.
+  const std::wstring sub = drive + L"\\sub";
+  ASSERT_EQ(RunOnHost({"ln", "-s", HostPath(drive + L"\\"), HostPath(sub + L"\\root")}), 0);
   const struct {
+    std::wstring base;
     int index;
-    const wchar_t* name;
+    std::wstring name;
     ZipResult result;
   } kCases[] = {
-      {0, L"root/mapped", kZipCannotOpen},   {0, L"root/a", kZipCannotOpen},
-      {1, L"root/made/", kZipCannotOpen},    {0, L"share/mapped", kZipCannotOpen},
-      {0, L"out/kept/a", kZipCannotOpen},    {0, L"out\\new\\a", kZipCannotOpen},
-      {0, L"file", kZipCannotOpen},          {0, L"ghost", kZipCannotOpen},
-      {0, L"./in/../out/a", kZipCannotOpen}, {0, L"in/a", kZipOk},
-      {0, L"out/../in/b", kZipOk},           {1, L"in/made/", kZipOk},
+      {t, 0, L"root/mapped", kZipCannotOpen},
+      {t, 0, L"root/a", kZipCannotOpen},
+      {t, 1, L"root/made/", kZipCannotOpen},
+      {t, 0, L"share/mapped", kZipCannotOpen},
+      {t, 0, L"out/kept/a", kZipCannotOpen},
+      {t, 0, L"out\\new\\a", kZipCannotOpen},
+      {t, 0, L"file", kZipCannotOpen},
+      {t, 0, L"ghost", kZipCannotOpen},
+      {t, 0, L"./in/../out/a", kZipCannotOpen},
+      {t, 0, L"..\\t\\root\\a", kZipCannotOpen},
+      {t, 0, L"../t/out/kept/b", kZipCannotOpen},
+      {t, 0, t + L"\\out\\a", kZipCannotOpen},
+      {t + L"\\in", 0, L"..\\root\\a", kZipCannotOpen},
+      {sub, 0, drive + L"root\\a", kZipCannotOpen},
+      {sub, 1, drive + L"root\\made\\", kZipCannotOpen},
+      {sub, 0, drive + L"..\\t\\root\\a", kZipCannotOpen},
+      {t, 0, L"in/a", kZipOk},
+      {t, 0, L"out/../in/b", kZipOk},
+      {t, 1, L"in/made/", kZipOk},
+      {t, 0, L"..\\t\\in\\d", kZipOk},
+      {t + L"\\in", 0, L"..\\in\\e", kZipOk},
+      {sub, 0, drive + L"..\\t\\in\\f", kZipOk},
   };
   for (const auto& row : kCases) {
+    ASSERT_EQ(SetUnzipBaseDir(zip.Get(), row.base.c_str()), kZipOk);
     ASSERT_TRUE(base.InPlace());
-    EXPECT_EQ(UnzipItem(zip.Get(), row.index, row.name), row.result) << row.name;
+    EXPECT_EQ(UnzipItem(zip.Get(), row.index, row.name.c_str()), row.result)
+        << row.base << " " << row.name;
   }
   // From the drive's root, whose name ends in a separator.
-  ASSERT_EQ(SetUnzipBaseDir(zip.Get(), (base.folder() + L"\\..").c_str()), kZipOk);
+  ASSERT_EQ(SetUnzipBaseDir(zip.Get(), (t + L"\\..").c_str()), kZipOk);
   ASSERT_TRUE(base.InPlace());
   EXPECT_EQ(UnzipItem(zip.Get(), 0, L"t/in/c"), kZipOk);
   ASSERT_TRUE(base.InPlace());
   EXPECT_EQ(UnzipItem(zip.Get(), 0, L"t/root/a"), kZipCannotOpen);
 
   EXPECT_TRUE(base.NothingChangedOutside());
-  EXPECT_EQ(ReadTree(base.folder() + L"\\in"),
-            (Contents{{L"a", "data"}, {L"b", "data"}, {L"c", "data"}, {L"made/", ""}}));
+  EXPECT_EQ(ReadTree(t + L"\\in"), (Contents{{L"a", "data"},
+                                             {L"b", "data"},
+                                             {L"c", "data"},
+                                             {L"d", "data"},
+                                             {L"e", "data"},
+                                             {L"f", "data"},
+                                             {L"made/", ""}}));
 }
 
 TEST_F(ZipReading, ExtractsToACallersHandle) {

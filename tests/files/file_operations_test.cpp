@@ -28,7 +28,8 @@ TEST_F(FileOperations, CreateDirectoryMakesEveryLevelUnlessAFileIsInTheWay) {
   EXPECT_TRUE(CreateDirectoryW(Path(L"a")));
   EXPECT_FALSE(CreateDirectoryW(Path(L"源\\说明.txt")));
   EXPECT_FALSE(CreateDirectoryW(Path(L"源\\说明.txt\\sub")));
-  EXPECT_FALSE(CreateDirectoryW(FilePath(L"Q:\\a")));
+  // No test maps B:, while the mapped roots of a test that runs beside this one may take Q:.
+  EXPECT_FALSE(CreateDirectoryW(FilePath(L"B:\\a")));
   EXPECT_FALSE(CreateDirectoryW(FilePath()));
 }
 
@@ -64,6 +65,14 @@ TEST_F(FileOperations, DeleteRefusesWhatWouldNameAnotherEntry) {
   EXPECT_FALSE(Delete(FilePath(Text(L"源") + L'\0' + L"x"), true));
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
 
+  // Taken as they stand, such names mean different entries to different systems.
+  for (const std::wstring& name :
+       {L"\\\\?\\" + Text(L"源\\.\\誠實"), L"\\\\?\\" + Text(L"源\\..\\源")}) {
+    EXPECT_FALSE(Delete(FilePath(name), true)) << testing::PrintToString(name);
+    EXPECT_EQ(::GetLastError(), DWORD{ERROR_INVALID_NAME}) << testing::PrintToString(name);
+  }
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+
   std::wstring longest = Text(L"x");
   longest.resize(MAX_PATH - 1, L'x');
   EXPECT_TRUE(Delete(FilePath(longest), false));
@@ -94,6 +103,27 @@ TEST(RootPaths, AreKnownInEveryFullForm) {
   };
   for (const auto& [full, is_root] : kRows) {
     EXPECT_EQ(detail::IsRootPath(full), is_root) << testing::PrintToString(full);
+  }
+}
+
+TEST(Wildcards, MatchAsASearchOfAFolderReadsThem) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* pattern;
+    bool matches;
+  } kRows[] = {
+      {L"a.txt", L"*.txt", true},     {L"a.b.txt", L"*.txt", true}, {L"a.txt.bak", L"*.txt", false},
+      {L"A.TXT", L"*.txt", true},     {L"Ä.txt", L"ä.TXT", true},   {L"说明.txt", L"说明.*", true},
+      {L"readme", L"*.*", true},      {L"a.b", L"*.*", true},       {L"readme", L"*.", true},
+      {L"a.b", L"*.", false},         {L"a", L"a.*", true},         {L"a.b.c", L"a.*", true},
+      {L"a.b.c", L"*.c", true},       {L"a.txt", L"a?.txt", true},  {L"ab.txt", L"a?.txt", true},
+      {L"abc.txt", L"a?.txt", false}, {L"a", L"a?", true},          {L"abc", L"a?", false},
+      {L"ab.tmp", L"?.tmp", false},   {L"abc", L"abc.", true},      {L"abc", L"*", true},
+      {L"abc", L"a*c*", true},        {L"abcb", L"*b", true},       {L"abc", L"b*", false},
+  };
+  for (const auto& row : kRows) {
+    EXPECT_EQ(detail::MatchesWildcards(row.name, row.pattern), row.matches)
+        << testing::PrintToString(row.name) << " " << testing::PrintToString(row.pattern);
   }
 }
 
@@ -129,6 +159,35 @@ TEST_F(FileOperations, DeleteTakesOnlyTheLinkUnderAnyName) {
           << testing::PrintToString(link) << recursive;
     }
   }
+}
+
+// A read-only mark belongs to the file, which its other hard links still name.
+TEST_F(FileOperations, DeleteLeavesAReadOnlyFileReadOnlyUnderItsOtherNames) {
+  for (const auto& [name, recursive] :
+       {std::pair(L"folder\\data", false), std::pair(L"folder", true)}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    Write(L"folder\\data", "kept");
+    ASSERT_TRUE(::CreateHardLinkW(Text(L"other").c_str(), Text(L"folder\\data").c_str(), nullptr));
+    ASSERT_TRUE(::SetFileAttributesW(Text(L"other").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(Delete(Path(name), recursive));
+    EXPECT_FALSE(Exists(name));
+    EXPECT_EQ(Read(L"other"), "kept");
+    EXPECT_TRUE(::GetFileAttributesW(Text(L"other").c_str()) & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(::SetFileAttributesW(Text(L"other").c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(::DeleteFileW(Text(L"other").c_str()));
+  }
+}
+
+TEST_F(FileOperations, DeleteReadsADrivesPatternInThatDrivesCurrentFolder) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  EXPECT_TRUE(roots.UntouchedBy([&] {
+    Write(L"drive\\sub\\a.txt");
+    Write(L"drive\\sub\\b.dat");
+    EXPECT_TRUE(Delete(FilePath(roots.drive() + L"*.txt"), false));
+    EXPECT_FALSE(Exists(L"drive\\sub\\a.txt"));
+    EXPECT_TRUE(Exists(L"drive\\sub\\b.dat"));
+    EXPECT_TRUE(Delete(FilePath(roots.drive() + L"b.*"), false));
+  }));
 }
 
 TEST_F(FileOperations, DeleteTakesReadOnlyFilesAndDeepTrees) {

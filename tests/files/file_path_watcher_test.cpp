@@ -132,7 +132,8 @@ TEST_F(PathWatcher, ReportsAnErrorWhenItCannotGoOn) {
   run_loop.Run();
 }
 
-TEST_F(PathWatcher, FailsOnAMissingDrive) { EXPECT_FALSE(Watch(FilePath(L"Q:\\a\\file"))); }
+// No test maps B:, while the mapped roots of a test that runs beside this one may take Q:.
+TEST_F(PathWatcher, FailsOnAMissingDrive) { EXPECT_FALSE(Watch(FilePath(L"B:\\a\\file"))); }
 
 }  // namespace
 }  // namespace qx::files

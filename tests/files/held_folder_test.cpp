@@ -73,6 +73,24 @@ TEST_F(HeldFolderTest, ListsWhatTheSystemFindsUnderEachName) {
   EXPECT_FALSE(Find(*entries, L"sub").IsLink());
 }
 
+TEST_F(HeldFolderTest, ListsMoreThanOneReadOfTheSystemsListingHolds) {
+  // Some hundred records fill one read.
+  constexpr int kCount = 2500;
+  std::set<std::wstring> written;
+  for (int i = 0; i < kCount; ++i) {
+    const std::wstring name =
+        L"a rather long name for one file of many, number " + std::to_wstring(i);
+    written.insert(name);
+    Write(L"many\\" + name);
+  }
+  const std::optional<std::vector<ListedEntry>> entries = OpenHeld(Text(L"many")).List();
+  ASSERT_TRUE(entries);
+  std::set<std::wstring> listed;
+  for (const ListedEntry& entry : *entries) listed.insert(entry.name);
+  EXPECT_EQ(listed, written);
+  EXPECT_EQ(entries->size(), size_t{kCount});
+}
+
 TEST_F(HeldFolderTest, OpensOnlyAFolderUnderItsOwnName) {
   WriteTree(L"tree", {{L"file", "x"}, {L"sub\\x", ""}});
   LinkFolder(L"link", L"tree\\sub");
@@ -102,6 +120,36 @@ TEST_F(HeldFolderTest, OpensFoldersOfMappedDrivesSharesAndTheirRoots) {
   }
   EXPECT_FALSE(HeldFolder::Open(SystemName(roots.drive() + L"\\l\\root")));
   EXPECT_EQ(::GetLastError(), kEntryChangedHands);
+}
+
+TEST_F(HeldFolderTest, FollowsALinkOnlyWhereAskedTo) {
+  Write(L"outside\\z", "z");
+  Write(L"tree\\x", "x");
+  LinkFolder(L"tree\\link", L"outside");
+  const auto names_in = [](const HeldFolder& folder) {
+    std::set<std::wstring> names;
+    const std::vector<ListedEntry> entries = folder.List().value();
+    for (const ListedEntry& entry : entries) names.insert(entry.name);
+    return names;
+  };
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  const std::vector<ListedEntry> entries = tree.List().value();
+  const ListedEntry& link = Find(entries, L"link");
+
+  EXPECT_FALSE(tree.Enter(link));
+  EXPECT_FALSE(tree.Reach(Find(entries, L"x"), FILE_READ_DATA) &&
+               tree.Reach(link, FILE_READ_DATA) && !link.IsLink());
+  const std::optional<HeldFolder> followed = tree.Follow(link);
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(names_in(*followed), std::set<std::wstring>{L"z"});
+  EXPECT_TRUE(tree.ReachFollowing(Find(entries, L"x"), FILE_READ_DATA));
+
+  const std::optional<HeldFolder> opened =
+      HeldFolder::OpenFollowing(SystemName(Text(L"tree\\link")));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(names_in(*opened), std::set<std::wstring>{L"z"});
+  EXPECT_FALSE(HeldFolder::OpenFollowing(SystemName(Text(L"tree\\x"))));
+  EXPECT_EQ(::GetLastError(), ERROR_DIRECTORY);
 }
 
 TEST_F(HeldFolderTest, ReachesNothingWhoseNameChangedHands) {
@@ -203,6 +251,40 @@ TEST_F(HeldFolderTest, MakesNothingThroughALink) {
   EXPECT_TRUE(made->MakeFile(L"x", GENERIC_WRITE, /*replace=*/false));
   EXPECT_TRUE(tree.MakeFolder(L"新"));
   EXPECT_TRUE(Exists(L"tree\\新\\x"));
+}
+
+TEST_F(HeldFolderTest, RemovesWhatItListedInOneStepOrByItsHandle) {
+  WriteTree(L"tree", {{L"plain", "x"}, {L"read-only", "x"}, {L"empty\\", ""}, {L"full\\x", ""}});
+  ASSERT_TRUE(::SetFileAttributesW(Text(L"tree\\read-only").c_str(), FILE_ATTRIBUTE_READONLY));
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  const std::vector<ListedEntry> entries = tree.List().value();
+
+  EXPECT_TRUE(tree.RemoveListed(Find(entries, L"plain"), /*with_read_only=*/false));
+  EXPECT_FALSE(tree.RemoveListed(Find(entries, L"read-only"), /*with_read_only=*/false));
+  EXPECT_TRUE(tree.RemoveListed(Find(entries, L"read-only"), /*with_read_only=*/true));
+  EXPECT_TRUE(tree.RemoveListed(Find(entries, L"empty"), /*with_read_only=*/false));
+  EXPECT_FALSE(tree.RemoveListed(Find(entries, L"full"), /*with_read_only=*/false));
+  EXPECT_EQ(::GetLastError(), ERROR_DIR_NOT_EMPTY);
+  EXPECT_EQ(ReadTree(L"tree"), (Tree{{L"full\\", ""}, {L"full\\x", ""}}));
+}
+
+TEST_F(HeldFolderTest, MakesNoFolderThatASwapLedOutside) {
+  Write(L"tree\\sub\\keep");
+  LinkFolder(L"link", L"outside");
+  std::filesystem::create_directories(Text(L"outside"));
+  const HeldFolder tree = OpenHeld(Text(L"tree"));
+  {
+    qxtest::SwapRacer racer(Text(L"tree\\sub"), Text(L"link"));
+    for (int run = 0; run < 300; ++run) {
+      if (const std::optional<HeldFolder> sub = tree.MakeFolder(L"sub")) {
+        sub->MakeFile(L"x" + std::to_wstring(run), GENERIC_WRITE, /*replace=*/true);
+      }
+    }
+    EXPECT_GT(racer.Stop(), 0);
+  }
+  EXPECT_EQ(ReadTree(L"outside"), Tree{});
+  EXPECT_TRUE(tree.MakeFolder(L"sub"));
+  EXPECT_EQ(tree.List().value().size(), 1u);
 }
 
 TEST_F(HeldFolderTest, WalksATreeDeeperThanTheThreadsStackWouldHold) {

@@ -328,6 +328,8 @@ TEST_F(Endpoint, NoOtherProcessClosesItsWindows) {
       {L"post", WM_SYSCOMMAND, SC_CLOSE | 0xF},
       // Answered by a loop that takes nothing but mouse input until the button is let go.
       {L"post", WM_NCRBUTTONDOWN, HTCAPTION},
+      // Under Wine only, a system command of its own opens a dialog box about it.
+      {L"post", WM_SYSCOMMAND, SC_SCREENSAVE + 1},
   };
   for (const auto& [how, message, wparam] : kRequests) {
     std::wstring arguments =

@@ -7,6 +7,7 @@
 
 #include "qxutil/json/json_document_reader.h"
 #include "qxutil/json/json_reader.h"
+#include "support/log_capture.h"
 #include "support/mutation.h"
 #include "trees.h"
 
@@ -243,25 +244,36 @@ const std::vector<std::string> kSamples = {
 };
 
 TEST(JSONReader, MutatedTextGivesATreeOrAnError) {
-  qxtest::ForEachMutation(kSamples, [](std::string_view json) {
+  // Nothing that a sender writes is a mistake of the library's own, which is what a DCHECK reports.
+  qxtest::LogCapture log;
+  qxtest::ForEachMutation(kSamples, [&log](std::string_view json) {
     int code = kNoError;
     std::string message;
     qx::Value* const root =
         JSONReader::ReadAndReturnError(json, qx::kJsonAllowTrailingComma, &code, &message);
     EXPECT_EQ(code == kNoError, root != nullptr);
     EXPECT_EQ(message.starts_with("Line: "), root == nullptr);
-    if (!root) return;
-    const std::string written = Outcome(root);
-    EXPECT_EQ(Outcome(JSONReader::Read(written)), written);
+    if (root) {
+      const OwnedValue copy(root->DeepCopy());
+      EXPECT_TRUE(copy->Equals(root));
+      const std::string written = Outcome(root);
+      EXPECT_EQ(Outcome(JSONReader::Read(written)), written);
+    }
+    EXPECT_EQ(log.TakeMessages(), "");
   });
 }
 
 TEST(JSONDocumentReader, MutatedTextGivesATreeOrNothing) {
-  qxtest::ForEachMutation(kSamples, [](std::string_view json) {
+  qxtest::LogCapture log;
+  qxtest::ForEachMutation(kSamples, [&log](std::string_view json) {
     const OwnedValue root(JSONDocumentReader::Read(std::string(json), true));
-    if (!root) return;
-    const std::string written = qxtest::Text(*root);
-    EXPECT_EQ(Outcome(JSONDocumentReader::Read(written, false)), written);
+    if (root) {
+      const OwnedValue copy(root->DeepCopy());
+      EXPECT_TRUE(copy->Equals(root.get()));
+      const std::string written = qxtest::Text(*root);
+      EXPECT_EQ(Outcome(JSONDocumentReader::Read(written, false)), written);
+    }
+    EXPECT_EQ(log.TakeMessages(), "");
   });
 }
 

@@ -393,6 +393,75 @@ TEST(StringValue, OneKeptFromATreeHoldsLittleMoreThanItself) {
   }
 }
 
+TEST(StringValue, ReadOnesCostWhatTheyHoldAtEveryLength) {
+  // Not a power of two, so that the list's room for pointers is more than it holds while it grows.
+  constexpr size_t kStrings = 600;
+  // Around the lengths where one more string fits a block of 4 KiB, and where a string is given
+  // memory of its own.
+  constexpr size_t kLengths[] = {1,    8,    100,  255,  256,  300,  368,  400,  463,  470,
+                                 540,  568,  638,  694,  778,  869,  969,  980,  984,  985,
+                                 1000, 1023, 1024, 1100, 1337, 2000, 2039, 2040, 2041, 2048,
+                                 3000, 4000, 4055, 4056, 4095, 4096, 5000, 8192};
+  for (const size_t length : kLengths) {
+    SCOPED_TRACE(length);
+    std::string json = "[";
+    for (size_t i = 0; i < kStrings; ++i) {
+      json += (i == 0 ? "\"" : ",\"") + std::string(length, static_cast<char>('a' + i % 26)) + '"';
+    }
+    json += ']';
+    delete qx::JSONReader::Read(R"(["warm"])");
+    const size_t before = HeapBytesInUse();
+    const auto list = Tree<ListValue>(json);
+    const double each = static_cast<double>(HeapBytesInUse() - before) / kStrings;
+    // The value and its text in units of 16 bytes, with the header ahead of it, and the pointer.
+    const double value_and_pointer = 16 * ((length + 40 + 15) / 16) + 8;
+    if (length < 4096) {
+      EXPECT_LE(each, 1.10 * value_and_pointer);
+    }
+    if (length >= 256) {
+      EXPECT_LE(each, 1.15 * (length + 64));
+    }
+    EXPECT_EQ(list->GetSize(), kStrings);
+  }
+}
+
+TEST(Containers, OneKeptFromATreeHoldsAtMost4KiBBeyondItselfWhereverItLay) {
+  constexpr size_t kElements = 160;
+  constexpr int kReads = 8;
+  constexpr size_t kMostBeyondItself = 4 << 10;
+  const struct {
+    const char* shape;
+    std::string element;
+  } kCases[] = {
+      {"dictionaries", R"({"a":"12345678","b":"abcdefgh"})"},
+      {"lists", R"(["12345678","abcdefgh"])"},
+      {"lists of lists", R"([["12345678"],["abcdefgh",{"c":"ABCDEFGH"}]])"},
+  };
+  for (const auto& row : kCases) {
+    std::string json = "[";
+    for (size_t i = 0; i < kElements; ++i) json += (i == 0 ? "" : ",") + row.element;
+    json += ']';
+    delete qx::JSONReader::Read(json);
+    for (size_t position = 0; position < kElements; ++position) {
+      SCOPED_TRACE(row.shape + " at "s + std::to_string(position));
+      std::vector<OwnedValue> kept(kReads), copies(kReads);
+      size_t before = HeapBytesInUse();
+      for (OwnedValue& value : kept) {
+        Value* taken = nullptr;
+        EXPECT_TRUE(Tree<ListValue>(json)->Remove(position, &taken));
+        value.reset(taken);
+      }
+      const size_t held = HeapBytesInUse() - before;
+      // A copy holds what the kept value holds and nothing beyond.
+      before = HeapBytesInUse();
+      for (int i = 0; i < kReads; ++i) copies[i].reset(kept[i]->DeepCopy());
+      const size_t own = HeapBytesInUse() - before;
+      EXPECT_LE(held / kReads, own / kReads + kMostBeyondItself);
+      EXPECT_TRUE(kept.back()->Equals(copies.back().get()));
+    }
+  }
+}
+
 TEST(Dictionary, ReadWithOneKeyRepeatedHoldsOneEntry) {
   std::string json = "{";
   for (int i = 0; i < 200'000; ++i) json += R"("a":1,)";
@@ -474,10 +543,26 @@ TEST(Containers, ReportTextThatIsNotUTF8AndStoreItAnyway) {
   dictionary.SetString("\xFF", "\xFE");
   EXPECT_EQ(log.TakeMessages(),
             "Check failed: IsStringUTF8(in_value). \nCheck failed: IsStringUTF8(path). ");
+  // A key that the dictionary holds is found, and stored to again, without another report.
   std::string text;
   EXPECT_TRUE(dictionary.GetStringWithoutPathExpansion("\xFF", &text));
+  EXPECT_TRUE(dictionary.HasKey("\xFF") && dictionary.GetString("\xFF", &text));
+  dictionary.SetInteger("\xFF", 1);
   EXPECT_EQ(text, "\xFE");
-  EXPECT_EQ(log.TakeMessages(), "Check failed: IsStringUTF8(key). ");
+  EXPECT_EQ(log.TakeMessages(), "");
+
+  // One that it does not hold is reported whatever is asked.
+  EXPECT_FALSE(dictionary.HasKey("\xFE"));
+  EXPECT_FALSE(dictionary.Get("\xFF.b", nullptr));
+  EXPECT_FALSE(dictionary.RemoveWithoutPathExpansion("\xFE", nullptr));
+  EXPECT_FALSE(dictionary.Remove("a.\xFE", nullptr));
+  dictionary.SetInteger("\xFF.b", 2);
+  EXPECT_EQ(log.TakeMessages(),
+            "Check failed: IsStringUTF8(key). \nCheck failed: IsStringUTF8(path). \n"
+            "Check failed: IsStringUTF8(key). \nCheck failed: IsStringUTF8(path). \n"
+            "Check failed: IsStringUTF8(path). ");
+  EXPECT_TRUE(dictionary.Remove("\xFF.b", nullptr));
+  EXPECT_EQ(log.TakeMessages(), "");
 }
 
 }  // namespace

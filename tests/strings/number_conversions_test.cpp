@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "support/fresh_process.h"
 #include "support/mutation.h"
@@ -224,6 +229,14 @@ TEST(Doubles, AreWrittenInTheirShortestForm) {
       {1e100, "1e+100"},
       {0.1 + 0.2, ".30000000000000004"},
       {1.2345678901234568e21, "1234567890123456800000"},
+      // Exact halves between two shortest candidates go to the even one.
+      {0x1.0000000000001p50, "1125899906842624.2"},
+      {0x1.0000000000003p50, "1125899906842624.8"},
+      {0x1.fffffffffffffp51, "4503599627370495.5"},
+      {0x1p52, "4503599627370496"},
+      {0x1p-14, "6.103515625e-05"},
+      {1234.5, "1234.5"},
+      {99999.99, "99999.99"},
       {5e-324, "5e-324"},
       {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
       {-kInfinity, "-Infinity"},
@@ -241,6 +254,70 @@ TEST(Doubles, SurviveARoundTripBitForBit) {
     if (!std::isnormal(value)) continue;
     const std::string text = DoubleToString(value);
     ASSERT_EQ(Bits(StringToDouble(text, kNan)), Bits(value)) << text;
+  }
+}
+
+// The sign of `text`, its significant digits and the power of ten of the first: "-.05" and
+// "-5e-02" are both (true, "5", -2).
+std::tuple<bool, std::string, int> SignDigitsAndExponent(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const size_t e = std::min(text.find('e'), text.size());
+  int exponent = 0;
+  if (e < text.size()) {
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.end(), exponent);
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  std::string digits;
+  for (const char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  const size_t first = digits.find_first_not_of('0');
+  if (first == digits.npos) return {negative, "0", 0};
+  digits.erase(0, first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {negative, digits, exponent + static_cast<int>(point) - static_cast<int>(first) - 1};
+}
+
+// The standard library's shortest form is the shortest that reads back, the nearest of those.
+TEST(Doubles, HaveTheDigitsOfTheStandardShortestForm) {
+  std::vector<double> values;
+  constexpr uint64_t kLastFraction = (uint64_t{1} << 52) - 1;
+  constexpr int kExponents = 2047;
+  // Every exponent, at and beside a power of two, where the gap below is half the gap above.
+  for (uint64_t exponent = 1; exponent < kExponents; ++exponent) {
+    for (const uint64_t fraction : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{3},
+                                    kLastFraction - 1, kLastFraction, kLastFraction / 2}) {
+      values.push_back(std::bit_cast<double>(exponent << 52 | fraction));
+    }
+  }
+  // Beside powers of ten, whose shortest forms are short or sit at a change of length.
+  for (int power = -30; power <= 30; ++power) {
+    double below = std::pow(10.0, power);
+    double above = below;
+    values.push_back(below);
+    for (int step = 0; step < 20; ++step) {
+      values.push_back(below = std::nextafter(below, 0.0));
+      values.push_back(above = std::nextafter(above, kInfinity));
+    }
+  }
+  // Prices in cents, and numbers that need every digit.
+  std::mt19937_64 random(1);
+  for (int i = 0; i < 100'000; ++i) {
+    values.push_back(static_cast<double>(random() % 100'000'000) / 100);
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(i % 80)));
+    values.push_back(std::bit_cast<double>(random()));
+  }
+
+  for (const double value : values) {
+    if (!std::isfinite(value)) continue;
+    char expected[32];
+    const char* const end =
+        std::to_chars(expected, std::end(expected), value, std::chars_format::scientific).ptr;
+    ASSERT_EQ(SignDigitsAndExponent(DoubleToString(value)),
+              SignDigitsAndExponent(std::string_view(expected, end)))
+        << std::string_view(expected, end);
   }
 }
 

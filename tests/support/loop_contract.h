@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -522,6 +523,103 @@ TYPED_TEST_P(LoopContract, StrangersNeitherEndThePumpsWindowNorNestItsCycle) {
   thread.Stop();
 }
 
+// Any process can also ask the window to show itself, and then to be moved or sized: the system
+// does that in a loop of its own, which ends only on input that never comes. The window stays
+// hidden and nothing holds its thread, not even a dialog box of the system's that a command opens:
+// the tasks posted afterwards run once, and the loop stops when asked.
+TYPED_TEST_P(LoopContract, StrangersNeitherShowThePumpsWindowNorHoldItsThread) {
+  // Far longer than any stop takes: a held loop would wait for ever.
+  const qx::TimeDelta kPatience = qx::TimeDelta::FromSeconds(10);
+  // Under Wine only, a system command of its own opens a dialog box about it.
+  constexpr WPARAM kWineAbout = SC_SCREENSAVE + 1;
+  struct Forgery {
+    UINT message;
+    WPARAM wparam;
+    const wchar_t* how;
+  };
+  const Forgery kNothing = {};
+  const auto shown = [](int command) { return Forgery{0, static_cast<WPARAM>(command), L"show"}; };
+  const struct {
+    const char* what;
+    Forgery first;
+    Forgery then;
+  } forgeries[] = {
+      {"SC_RESTORE posted", {WM_SYSCOMMAND, SC_RESTORE, L"post"}, kNothing},
+      {"SC_MINIMIZE sent", {WM_SYSCOMMAND, SC_MINIMIZE, L"notify"}, kNothing},
+      {"SC_MAXIMIZE posted", {WM_SYSCOMMAND, SC_MAXIMIZE, L"post"}, kNothing},
+      {"ShowWindow", shown(SW_SHOWNOACTIVATE), kNothing},
+      {"ShowWindow, maximized", shown(SW_SHOWMAXIMIZED), kNothing},
+      {"ShowWindow, minimized", shown(SW_SHOWMINNOACTIVE), kNothing},
+      {"WS_VISIBLE set", {0, WS_VISIBLE, L"style"}, kNothing},
+      {"shown, then SC_MOVE posted", shown(SW_SHOWNA), {WM_SYSCOMMAND, SC_MOVE, L"post"}},
+      {"shown, then SC_SIZE sent", shown(SW_SHOWNA), {WM_SYSCOMMAND, SC_SIZE, L"notify"}},
+      {"shown, then the caption pressed", shown(SW_SHOWNA), {WM_NCLBUTTONDOWN, HTCAPTION, L"post"}},
+      {"shown, then a corner pressed",
+       shown(SW_SHOWNA),
+       {WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, L"notify"}},
+      {"Wine's about box asked for", {WM_SYSCOMMAND, kWineAbout, L"post"}, kNothing},
+  };
+  for (const auto& [what, first, then] : forgeries) {
+    SCOPED_TRACE(what);
+    typename TypeParam::Thread thread("Unmovable");
+    ASSERT_TRUE(thread.StartWithOptions({.message_loop_type = TypeParam::Loop::TYPE_UI}));
+    typename TypeParam::Loop& loop = *thread.message_loop();
+    HWND window = nullptr;
+    Flag found;
+    this->Post(loop, [&] {
+      window = TypeParam::FindPumpWindow();
+      found.Signal();
+    });
+    found.Wait();
+    ASSERT_TRUE(window);
+
+    for (const Forgery& forgery : {first, then}) {
+      if (!forgery.how) continue;
+      MSG message = {};
+      message.hwnd = window;
+      message.message = forgery.message;
+      message.wParam = forgery.wparam;
+      this->Forge(message, /*guesses=*/0, /*copies=*/1, forgery.how);
+    }
+    // Posted after what the stranger handed over, and so run after the window has handled it.
+    std::atomic<int> runs = 0;
+    std::atomic<int> delayed_runs = 0;
+    bool visible = true;
+    Flag ran;
+    Flag delayed_ran;
+    this->Post(loop, [&] {
+      ++runs;
+      visible = ::IsWindowVisible(window);
+      ran.Signal();
+    });
+    this->Post(
+        loop,
+        [&] {
+          ++delayed_runs;
+          delayed_ran.Signal();
+        },
+        1);
+    ran.Wait();
+    delayed_ran.Wait();
+    EXPECT_FALSE(visible);
+
+    // Stopped from another thread, so that a held loop fails the case rather than hanging it.
+    Flag stopped;
+    const std::jthread stopper([&] {
+      thread.Stop();
+      stopped.Signal();
+    });
+    if (!stopped.TimedWait(kPatience)) {
+      ADD_FAILURE() << "Stop() is held";
+      // Ends any modal loop, and then the loop's run.
+      ::PostThreadMessageW(::GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+      stopped.Wait();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(delayed_runs, 1);
+  }
+}
+
 // The loop's own thread may still destroy the window. The loop then goes on running what other
 // threads post, delayed tasks too, stops when asked, and says what has happened.
 TYPED_TEST_P(LoopContract, LoopOutlivesAWindowThatItsOwnThreadDestroyed) {
@@ -655,8 +753,10 @@ REGISTER_TYPED_TEST_SUITE_P(
     FilterHookCanSwallowMessages, OneWakeUpIsInFlightAndAFailedOneIsTriedAgain,
     WindowTimerStaysWithinWhatTheSystemTakes, ForgedPumpAddressesAreIgnored,
     ForgedWakeUpsNeitherNestTheCycleNorHoldUpTasks,
-    StrangersNeitherEndThePumpsWindowNorNestItsCycle, LoopOutlivesAWindowThatItsOwnThreadDestroyed,
-    DelayedTaskEndsTheModalLoopOfAnEarlierOne, AnotherThreadMayDropAUiPumpsLastReference,
+    StrangersNeitherEndThePumpsWindowNorNestItsCycle,
+    StrangersNeitherShowThePumpsWindowNorHoldItsThread,
+    LoopOutlivesAWindowThatItsOwnThreadDestroyed, DelayedTaskEndsTheModalLoopOfAnEarlierOne,
+    AnotherThreadMayDropAUiPumpsLastReference,
     StrangersNeitherImitateNorCancelTheRequestThatEndsTheWindow,
     UiLoopWithoutAWindowPostsNothingAndStillRuns, ExceptionRestorationPutsTheFilterBack);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +28,48 @@ class PrivateRegistry {
     ::RegDeleteTreeW(key_.Get(), L"");
   }
 
+  /// Every key and value that the root holds: a key as its path, a value as the path, '|' and its
+  /// name, with its type and bytes. What a test compares to tell that a call changed nothing.
+  std::map<std::wstring, std::string> Contents() const {
+    std::map<std::wstring, std::string> contents;
+    Collect(key_.Get(), L"", contents);
+    return contents;
+  }
+
  private:
+  static void Collect(HKEY key, const std::wstring& path,
+                      std::map<std::wstring, std::string>& contents) {
+    constexpr DWORD kLongestValueName = 16383;
+    constexpr DWORD kLongestKeyName = 255;
+    std::wstring name(kLongestValueName + 1, L'\0');
+    std::string bytes(4096, '\0');
+    for (DWORD index = 0;; ++index) {
+      DWORD length = kLongestValueName + 1;
+      DWORD type = REG_NONE;
+      auto size = static_cast<DWORD>(bytes.size());
+      if (::RegEnumValueW(key, index, name.data(), &length, nullptr, &type,
+                          reinterpret_cast<BYTE*>(bytes.data()), &size) != ERROR_SUCCESS) {
+        break;
+      }
+      contents[path + L'|' + name.substr(0, length)] =
+          std::to_string(type) + ':' + bytes.substr(0, size);
+    }
+    for (DWORD index = 0;; ++index) {
+      DWORD length = kLongestKeyName + 1;
+      if (::RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS) {
+        break;
+      }
+      const std::wstring child = name.substr(0, length);
+      const std::wstring subpath = path + L'\\' + child;
+      contents[subpath];
+      qx::ScopedRegistryKey subkey;
+      if (::RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, subkey.Receive()) == ERROR_SUCCESS) {
+        Collect(subkey.Get(), subpath, contents);
+      }
+    }
+  }
+
   const HKEY root_;
   qx::ScopedRegistryKey key_;
 };

@@ -2,7 +2,8 @@
 // with wParam values that a stranger could try (0 and random ones), then COPIES times with the
 // WPARAM and LPARAM given, such as those of the genuine wake-up. HOW is "post" (the default),
 // "notify" (sent without waiting, so that copies pile up) or "send" (sent, waiting for each
-// answer).
+// answer). Two more ways do what the system does for a caller, and take no message: "show" calls
+// ShowWindow() with WPARAM as the command, and "style" adds the styles in WPARAM to the window's.
 //   wake_up_forger WINDOW MESSAGE WPARAM LPARAM GUESSES COPIES [HOW]
 // Exits with 1 if a message could not be handed over, and with 2 on a wrong command line.
 
@@ -36,6 +37,23 @@ Deliver WayOf(const char* how) {
       DWORD_PTR answer = 0;
       return ::SendMessageTimeoutW(window, message, wparam, lparam, SMTO_NORMAL, INFINITE,
                                    &answer) != 0;
+    };
+  }
+  if (std::strcmp(how, "show") == 0) {
+    return [](HWND window, UINT, WPARAM command, LPARAM) {
+      // What ShowWindow() returns is whether the window was visible before.
+      if (!::IsWindow(window)) return false;
+      ::ShowWindow(window, static_cast<int>(command));
+      return true;
+    };
+  }
+  if (std::strcmp(how, "style") == 0) {
+    return [](HWND window, UINT, WPARAM styles, LPARAM) {
+      const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+      ::SetLastError(ERROR_SUCCESS);
+      // Zero is also the old style of a window that has none, and only the last error tells.
+      return ::SetWindowLongPtrW(window, GWL_STYLE, style | static_cast<LONG_PTR>(styles)) != 0 ||
+             ::GetLastError() == ERROR_SUCCESS;
     };
   }
   return nullptr;

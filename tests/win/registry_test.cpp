@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "qxutil/win/auto_run.h"
 #include "qxutil/win/reg_edit.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
@@ -209,6 +213,217 @@ TEST_F(Registry, TheEditorsFlagsBecomeAccessRights) {
   for (const auto& [flags, rights] : kCases) {
     EXPECT_FALSE(RegEdit().Open(HKEY_CURRENT_USER, kPath, flags));
     EXPECT_EQ(asked, rights) << flags;
+  }
+}
+
+TEST_F(Registry, ANameWithANulIsRefusedAndChangesNothing) {
+  constexpr uint32_t kAll = RegEdit::ACCESS_KEY_ALL_ACCESS;
+  constexpr uint32_t kRead = RegEdit::ACCESS_KEY_READ;
+  const HKEY kUser = HKEY_CURRENT_USER;
+  // What each call would reach, given again before each, so that no fault hides the next one.
+  const auto plant = [&] {
+    RegKey key(kUser, kPath, KEY_SET_VALUE);
+    const int64_t wide = 1;
+    return key.WriteValue(L"v", 1) == ERROR_SUCCESS &&
+           key.WriteValue(L"q", &wide, sizeof(wide), REG_QWORD) == ERROR_SUCCESS &&
+           key.WriteValue(L"s", L"text") == ERROR_SUCCESS &&
+           RegKey(kUser, (kPath + L"\\sub"s).c_str(), KEY_SET_VALUE).WriteValue(L"v", 1) ==
+               ERROR_SUCCESS &&
+           qx::win::AddCommandToAutoRun(kUser, L"v", L"command");
+  };
+  const auto held = [&] { return RegEdit(kUser, kPath, kAll); };
+
+  // Each call with the name that it would reach if the system read the name only up to its NUL.
+  const struct {
+    const char* call;
+    std::wstring reached;
+    std::function<bool(const std::wstring&)> succeeds;
+  } kCalls[] = {
+      {"RegEdit(application)", L"应用", [&](auto& name) { return RegEdit(name).Valid(); }},
+      {"RegEdit(root, path)", L"Software\\new",
+       [&](auto& name) { return RegEdit(kUser, name, kAll).Valid(); }},
+      {"Open", kPath, [&](auto& name) { return RegEdit().Open(kUser, name, kRead); }},
+      {"Create", L"Software\\new", [&](auto& name) { return RegEdit().Create(kUser, name, kAll); }},
+      {"OpenKey", L"sub", [&](auto& name) { return held().OpenKey(name, kRead); }},
+      {"CreateKey", L"new", [&](auto& name) { return held().CreateKey(name, kAll); }},
+      {"DeleteKey", L"sub", [&](auto& name) { return held().DeleteKey(name); }},
+      {"HasValue", L"v", [&](auto& name) { return held().HasValue(name); }},
+      {"DeleteValue", L"v", [&](auto& name) { return held().DeleteValue(name); }},
+      {"ReadValue(int)", L"v",
+       [&](auto& name) {
+         int value = 0;
+         return held().ReadValue(name, &value);
+       }},
+      {"ReadValue(unsigned long)", L"v",
+       [&](auto& name) {
+         unsigned long value = 0;
+         return held().ReadValue(name, &value);
+       }},
+      {"ReadValue(int64_t)", L"q",
+       [&](auto& name) {
+         int64_t value = 0;
+         return held().ReadValue(name, &value);
+       }},
+      {"ReadValue(text)", L"s",
+       [&](auto& name) {
+         std::wstring value;
+         return held().ReadValue(name, &value);
+       }},
+      {"WriteValue(int)", L"v", [&](auto& name) { return held().WriteValue(name, 2); }},
+      {"WriteValue(unsigned long)", L"v", [&](auto& name) { return held().WriteValue(name, 2UL); }},
+      {"WriteValue(int64_t)", L"q",
+       [&](auto& name) { return held().WriteValue(name, int64_t{2}); }},
+      {"WriteValue(text)", L"s", [&](auto& name) { return held().WriteValue(name, L"other"); }},
+      {"AddCommandToAutoRun", L"v",
+       [&](auto& name) { return qx::win::AddCommandToAutoRun(kUser, name, L"other"); }},
+      {"ReadCommandFromAutoRun", L"v",
+       [&](auto& name) {
+         std::wstring command;
+         return qx::win::ReadCommandFromAutoRun(kUser, name, &command);
+       }},
+      {"RemoveCommandFromAutoRun", L"v",
+       [&](auto& name) { return qx::win::RemoveCommandFromAutoRun(kUser, name); }},
+  };
+  for (const auto& row : kCalls) {
+    for (const std::wstring& name : {L"\0"s + row.reached, row.reached + L"\0x"s}) {
+      SCOPED_TRACE(testing::Message() << row.call << ", NUL at " << name.find(L'\0'));
+      ASSERT_TRUE(plant());
+      const auto before = registry_.Contents();
+      EXPECT_FALSE(row.succeeds(name));
+      EXPECT_EQ(registry_.Contents(), before);
+    }
+  }
+}
+
+/// Registry links below the current user's root, which the tests send to a private key. Each link
+/// is made with a value of the name below holding the kernel's name of its target.
+class RegistryLinks : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, L"", 0, nullptr, 0, KEY_READ, nullptr,
+                                root_.Receive(), nullptr),
+              ERROR_SUCCESS);
+    root_name_ = KernelName(root_.Get());
+    ASSERT_TRUE(root_name_.starts_with(L"\\REGISTRY\\"));
+  }
+
+  // Before the private root goes, since the system's own tree delete would follow them.
+  void TearDown() override {
+    for (const std::wstring& link : links_) Unlink(link);
+  }
+
+  /// Makes `name` a link to `target`; both are below the root, and the empty target is the root.
+  void Link(const std::wstring& name, const std::wstring& target) {
+    qx::ScopedRegistryKey link;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                                KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.Receive(), nullptr),
+              ERROR_SUCCESS);
+    links_.push_back(name);
+    const std::wstring full = target.empty() ? root_name_ : root_name_ + L'\\' + target;
+    ASSERT_EQ(::RegSetValueExW(link.Get(), kLinkValue, 0, REG_LINK,
+                               reinterpret_cast<const BYTE*>(full.data()),
+                               static_cast<DWORD>(full.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    // Were it a plain key, every case would pass.
+    qx::ScopedRegistryKey reached;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, name.c_str(), 0, KEY_READ, reached.Receive()) ==
+        ERROR_SUCCESS) {
+      ASSERT_EQ(KernelName(reached.Get()), full);
+    }
+  }
+
+  /// True if `name` is there, as a key or as a link.
+  static bool Exists(const std::wstring& name) {
+    qx::ScopedRegistryKey key;
+    return ::RegOpenKeyExW(HKEY_CURRENT_USER, name.c_str(), REG_OPTION_OPEN_LINK, KEY_READ,
+                           key.Receive()) == ERROR_SUCCESS;
+  }
+
+  /// Deletes the link `name` itself, whatever it leads to.
+  static void Unlink(const std::wstring& name) {
+    qx::ScopedRegistryKey link;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, name.c_str(), REG_OPTION_OPEN_LINK, DELETE,
+                        link.Receive()) == ERROR_SUCCESS) {
+      NtFunction<LONG WINAPI(HANDLE)>("NtDeleteKey")(link.Get());
+    }
+  }
+
+  static std::wstring KernelName(HKEY key) {
+    constexpr int kKeyNameInformation = 3;
+    // The name's length in bytes, then the name.
+    ULONG reply[1024] = {};
+    ULONG size = 0;
+    const auto query = NtFunction<LONG WINAPI(HANDLE, int, void*, ULONG, ULONG*)>("NtQueryKey");
+    if (query(key, kKeyNameInformation, reply, sizeof(reply), &size) != 0) return {};
+    return {reinterpret_cast<const wchar_t*>(reply + 1), reply[0] / sizeof(wchar_t)};
+  }
+
+  template <class Function>
+  static Function* NtFunction(const char* name) {
+    const FARPROC address = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name);
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(address));
+  }
+
+  static constexpr wchar_t kLinkValue[] = L"SymbolicLinkValue";
+  const qxtest::PrivateRegistry registry_{HKEY_CURRENT_USER};
+  qx::ScopedRegistryKey root_;
+  std::wstring root_name_;
+  std::vector<std::wstring> links_;
+};
+
+TEST_F(RegistryLinks, ATreeGoesWithItsLinksButNothingTheyLeadTo) {
+  // Keys that hold a value, each of which stays unless it is in the tree that is deleted.
+  const std::wstring kTree = L"Software\\tree\\a\\b";
+  const std::wstring kSibling = L"Software\\sibling\\s";
+  const std::wstring kBesideSoftware = L"kept";
+  const struct {
+    const char* what;
+    std::wstring link, target, deleted;
+  } kCases[] = {
+      {"a link to a sibling", L"Software\\tree\\a\\link", L"Software\\sibling", L"tree"},
+      {"a link to the tree's parent", L"Software\\tree\\a\\link", L"Software", L"tree"},
+      {"a link to the hive's root", L"Software\\tree\\a\\link", L"", L"tree"},
+      {"a link to nothing", L"Software\\tree\\link", L"Software\\none", L"tree"},
+      {"the name a link to another tree", L"Software\\link", L"Software\\tree", L"link"},
+      {"the name a link to the hive's root", L"Software\\link", L"", L"link"},
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const std::wstring&)> deletes;
+  } kDeleters[] = {
+      {"RegKey",
+       [](auto& name) {
+         RegKey software(HKEY_CURRENT_USER, L"Software", KEY_ALL_ACCESS);
+         return software.DeleteKey(name.c_str()) == ERROR_SUCCESS;
+       }},
+      {"RegEdit",
+       [](auto& name) {
+         return RegEdit(HKEY_CURRENT_USER, L"Software", RegEdit::ACCESS_KEY_READ).DeleteKey(name);
+       }},
+  };
+  for (const auto& row : kCases) {
+    for (const auto& deleter : kDeleters) {
+      SCOPED_TRACE(testing::Message() << row.what << ", through " << deleter.what);
+      for (const std::wstring& key : {kTree, kSibling, kBesideSoftware}) {
+        ASSERT_EQ(RegKey(HKEY_CURRENT_USER, key.c_str(), KEY_SET_VALUE).WriteValue(L"v", 1),
+                  ERROR_SUCCESS);
+      }
+      ASSERT_NO_FATAL_FAILURE(Link(row.link, row.target));
+
+      EXPECT_TRUE(deleter.deletes(row.deleted));
+      EXPECT_FALSE(Exists(L"Software\\" + row.deleted));
+      EXPECT_FALSE(Exists(row.link));
+      std::set<std::wstring> kept;
+      for (const std::wstring& key : {kTree, kSibling, kBesideSoftware}) {
+        if (RegKey(HKEY_CURRENT_USER, key.c_str(), KEY_READ).HasValue(L"v")) kept.insert(key);
+      }
+      std::set<std::wstring> expected = {kSibling, kBesideSoftware};
+      if (row.deleted != L"tree") expected.insert(kTree);
+      EXPECT_EQ(kept, expected);
+
+      Unlink(row.link);
+      ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software");
+    }
   }
 }
 

@@ -20,9 +20,12 @@ QX_API qx::ZipResult CompressDirToZip(const std::wstring& folder, const std::wst
 
 /// Extracts every entry that it can, replacing existing files, and returns the first failure.
 ///
-/// No name leads out of `target_folder`: an entry whose name, as GetZipItem() gives it, has a ':',
-/// a device name or a component such as "..", or whose way passes through a link, a junction or a
-/// mount point that already stands below `target_folder`, is skipped and counts as kZipCannotOpen.
+/// No name leads out of `target_folder`, which is taken as its name leads: an entry whose name, as
+/// GetZipItem() gives it, has a ':', a device name or a component such as "..", or whose way
+/// passes through a link, a junction or a mount point below `target_folder`, one that stands there
+/// already or one that takes a folder's place meanwhile, is skipped and counts as kZipCannotOpen.
+/// Each folder is made in the one above it and each file in its folder, so that nothing is written
+/// elsewhere.
 QX_API qx::ZipResult ExtractZipToDir(const std::wstring& archive, const std::wstring& target_folder,
                                      const char* password);
 

@@ -32,9 +32,18 @@ QX_API qx::ZipResult FindZipItem(HZIP zip, const wchar_t* name, bool ignore_case
 
 /// Creates or replaces a file with the entry's data, attributes and times, or makes the folder for
 /// a folder entry. Missing folders are made. A relative name starts from the base folder; an
-/// absolute one, or one whose ".." leads out of the base folder, is obeyed. Below the base folder
-/// nothing is written through a link, a junction or a mount point that stands there already: such a
-/// name gives kZipCannotOpen, and nothing is made.
+/// absolute one, or one whose ".." leads out of the base folder, is obeyed. The name is read as the
+/// system reads it: "..\base\x" lands in the base folder, and "Q:x" in drive Q:'s current folder.
+///
+/// The base folder is taken as its name leads, and so is the deepest folder that the name shares
+/// with it (for a name on another drive or share, that one's root). From there on nothing is made
+/// or written through a link, a junction or a mount point, whether one stands there already or
+/// takes a folder's place meanwhile: such a name gives kZipCannotOpen, as a name that ends in a
+/// separator does for a file entry. So does a device's name, such as "nul".
+///
+/// The handle keeps the folders of the last extraction open until the next one, SetUnzipBaseDir()
+/// or CloseZipU(), so that entries of one folder cost no more to reach; an entry of one of those
+/// folders goes where that folder is now.
 ///
 /// A bad header or kZipWrongPassword leaves an existing file alone. Damaged data, and about one
 /// wrong password in 256, give kZipDataError and leave what was written so far.

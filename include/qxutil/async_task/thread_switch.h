@@ -8,7 +8,8 @@ namespace async_task {
 class MessagePumpForUI;
 
 /// The hidden top-level window, of class and title "MyTarn", through which other threads wake a
-/// MessagePumpForUI, whichever message loop its thread is in.
+/// MessagePumpForUI, whichever message loop its thread is in. It stays hidden whoever asks to show
+/// it, and no other process can close, move or size it.
 class QX_API CThreadSwitch {
  public:
   /// The message that PostToHandler() posts: wParam is the pump, and lParam the code.
@@ -42,7 +43,8 @@ class QX_API CThreadSwitch {
   bool PostToHandler(MessagePumpForUI* pump, UINT code);
 
   /// Hands kSwitchMessage and WM_TIMER to the pump in `wparam`, provided that is a living pump of
-  /// the calling thread. All else goes to DefWindowProcW().
+  /// the calling thread. Drops requests to close the window, system commands and presses of mouse
+  /// buttons on its frame, and refuses to show it. All else goes to DefWindowProcW().
   static LRESULT CALLBACK ThreadWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "qxutil/base/export.h"
 #include "qxutil/base/time.h"
@@ -10,9 +9,7 @@
 #include "qxutil/files/file_path.h"
 
 namespace qx::detail {
-class FolderSearch;
-struct PendingFolder;
-class WalkPath;
+struct HeldWalk;
 }  // namespace qx::detail
 
 namespace qx::file_util {
@@ -26,13 +23,18 @@ namespace qx::file_util {
 /// enters junctions and folder links, but never a folder that it is already inside, such as the one
 /// that a link to an ancestor leads to: that link is returned, and not entered. A folder that
 /// cannot be listed has no entries.
+///
+/// Each folder is reached from the folder that listed it, and only if it is still what was listed:
+/// a subfolder that another process swaps for a link meanwhile is not entered, and a link is judged
+/// by what it leads to when it is entered. So every entry returned below a folder is one of that
+/// folder's own, or, for a link, of what the link led to.
 class QX_API FileEnumerator {
  public:
   /// The bits of `file_type`: what Next() returns.
   enum FileType {
     FILES = 1,
     DIRECTORIES = 2,
-    INCLUDE_DOT_DOT = 4,  ///< With DIRECTORIES, also "..". Not for a recursive walk.
+    INCLUDE_DOT_DOT = 4,  ///< With DIRECTORIES, also "..", where a walk is not recursive.
   };
 
   FileEnumerator(const FilePath& root, bool recursive, int file_type);
@@ -58,15 +60,12 @@ class QX_API FileEnumerator {
 
  private:
   bool Advance();
-  bool ShouldSkip(const WIN32_FIND_DATAW& info) const;
 
-  std::unique_ptr<detail::FolderSearch> search_;
-  FilePath folder_;
-  std::unique_ptr<detail::WalkPath> inside_;  // The folders entered to reach folder_, it included.
+  FilePath folder_;  // The folder whose entries Next() hands out now.
   const bool recursive_;
   const int file_type_;
   FilePath::StringType pattern_;
-  std::vector<detail::PendingFolder> pending_folders_;
+  std::unique_ptr<detail::HeldWalk> walk_;  // The folders held, listed and still to list.
 };
 
 }  // namespace qx::file_util

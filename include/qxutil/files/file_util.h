@@ -53,7 +53,9 @@ QX_API int CountFilesCreatedAfter(const FilePath& folder, const Time& time);
 /// Also true if `folder` is missing or cannot be listed.
 QX_API bool IsDirectoryEmpty(const FilePath& folder);
 
-/// The total size of the files at any depth below `folder`.
+/// The total size of the files at any depth below `folder`, as a recursive FileEnumerator finds
+/// them: what folder links lead to counts too, but no folder twice on one path, and nothing below
+/// a folder that was swapped for a link after it was listed.
 QX_API int64_t ComputeDirectorySize(const FilePath& folder);
 
 /// The total size of the files directly in `folder` whose names match `pattern`, such as "*.log".

@@ -55,10 +55,11 @@ class QX_API CIPCCDObject {
 
   virtual ~CIPCCDObject();
 
-  /// Receives the window's messages. The base's body gives them default processing, but drops the
-  /// requests to close the window (WM_CLOSE, and the system command to close) that any process can
-  /// send, and WM_NCRBUTTONDOWN, whose default processing waits for mouse input that a hidden
-  /// window never gets. An override that answers them itself keeps what it does.
+  /// Receives the window's messages. The base's body gives them default processing, but drops
+  /// what any process can send to close the window or hold its thread: WM_CLOSE, every system
+  /// command (one closes it, others open loops or dialogs of the system), and presses of mouse
+  /// buttons on its frame, whose default processing waits for mouse input that a hidden window
+  /// never gets. An override that answers them itself keeps what it does.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
   /// Acts on a record; false if it was dropped. The base's body hands it to the handler, unless its

@@ -124,16 +124,18 @@ struct StringValueText;
 class QX_API StringValue : public Value {
  public:
   /// Narrow text that is not UTF-8 fails a DCHECK, and is stored as it is. Wide text is stored as
-  /// its UTF-8, noncharacters included, without a check.
+  /// its UTF-8, noncharacters included, without a check, and so are the readers' texts and every
+  /// copy: whatever a value holds, copies, comparisons, merges, look-ups and the writer take.
   explicit StringValue(std::string in_value);
   explicit StringValue(const string16& text);
   ~StringValue() override;
 
   /// The values that the library makes itself (CreateStringValue, DeepCopy, the readers) keep
-  /// their text in the same memory as themselves, and the values of one read share blocks of it,
-  /// each freed when the last value in it is deleted; a value kept after its tree holds at most
-  /// 4 KiB beyond its own text. So `new` and `delete`, on any thread, are
-  /// all that any string value needs, whoever made it.
+  /// their text in the same memory as themselves. A reader's short strings share blocks of at most
+  /// 4 KiB with neighbours in the same list or dictionary and with nothing else, each block freed
+  /// when the last value in it is deleted: a value kept after its tree holds at most 4 KiB beyond
+  /// its own text, and a kept list or dictionary holds no memory of values outside it. So `new`
+  /// and `delete`, on any thread, are all that any string value needs, whoever made it.
   static void* operator new(size_t size);
   static void operator delete(void* value);
 
@@ -184,7 +186,7 @@ class QX_API BinaryValue : public Value {
 
 namespace detail {
 
-struct DictionaryBuilder;
+struct ContainerBuilder;
 struct EntryBlock;
 
 // A dictionary's memory for its entries, which only the library's own code reaches. Share and
@@ -240,7 +242,9 @@ class EntryAllocator {
 ///
 /// A `path` names a key in nested dictionaries: "a.b" is key "b" of the dictionary under "a", and
 /// "a..b" has the empty key between the two. A `key` is taken whole, dots included. Either fails a
-/// DCHECK if it is not UTF-8.
+/// DCHECK if it is not UTF-8, unless the dictionary holds it: the readers keep a sender's keys as
+/// they were sent, noncharacters and (in the older one) bytes of any value included, and such a key
+/// is found, replaced and removed without a report.
 ///
 /// A dictionary that a reader made keeps the memory of the entries it was read with until it is
 /// deleted itself, even if they are removed before.
@@ -369,11 +373,14 @@ class QX_API DictionaryValue : public Value {
   bool Equals(const Value* other) const override;
 
  private:
-  // Null if there is no such value.
+  // Null if there is no such value. The At forms check the names that they do not find.
+  Value* Find(StringPiece key) const;
+  Value* FindPath(StringPiece path) const;
   Value* AtKey(StringPiece key) const;
   Value* AtPath(StringPiece path) const;
+  bool Take(StringPiece key, Value** out);
 
-  friend struct detail::DictionaryBuilder;
+  friend struct detail::ContainerBuilder;
 
   void MergeByMoving(DictionaryValue& source);
 
@@ -463,6 +470,8 @@ class QX_API ListValue : public Value {
  private:
   // Null beyond the end.
   Value* At(size_t index) const;
+
+  friend struct detail::ContainerBuilder;
 
   std::vector<Value*> list_;
 };

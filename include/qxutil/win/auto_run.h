@@ -1,7 +1,8 @@
 #pragma once
 
 // The named commands that Windows runs at log-on: for this user if `root` is HKEY_CURRENT_USER, for
-// every user if it is HKEY_LOCAL_MACHINE.
+// every user if it is HKEY_LOCAL_MACHINE. A name that holds a NUL gives false, with nothing
+// changed.
 
 #include <string>
 

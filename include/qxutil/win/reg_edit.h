@@ -13,6 +13,9 @@ namespace qx {
 /// A win::RegKey that reports success as true and takes its access as ACCESS_KEY_ flags.
 ///
 /// Copies share one key, without a lock: opening or closing through one does so for all of them.
+///
+/// A key or value name that holds a NUL, which the system would read as the shorter name before
+/// it, is refused: the call gives false and changes nothing in the registry.
 class QX_API RegEdit {
  public:
   /// KEY_READ, KEY_WRITE, KEY_EXECUTE and KEY_ALL_ACCESS. Combine them with |.
@@ -36,7 +39,7 @@ class QX_API RegEdit {
   RegEdit(const RegEdit&) = default;
   RegEdit& operator=(const RegEdit&) = default;
 
-  /// All four close the key that was held, also when they fail.
+  /// All four close the key that was held, also when they fail or refuse the name.
   bool Open(HKEY root, const std::wstring& path, uint32_t flags);
   bool Create(HKEY root, const std::wstring& path, uint32_t flags);
   bool OpenKey(const std::wstring& name, uint32_t flags);
@@ -52,8 +55,9 @@ class QX_API RegEdit {
   /// 0 on failure.
   int GetValueCount() const;
 
-  /// Deletes a subkey with everything below it. The empty name means this key itself. False for
-  /// the root of a hive, as win::RegKey::DeleteKey() tells, with nothing deleted.
+  /// Deletes a subkey with everything below it, a link as the link only, as
+  /// win::RegKey::DeleteKey() does. The empty name means this key itself. False for the root of a
+  /// hive, with nothing deleted.
   bool DeleteKey(const std::wstring& name);
 
   bool DeleteValue(const std::wstring& name);

@@ -46,10 +46,12 @@ class QX_API RegKey {
   /// 0 on failure.
   DWORD GetValueCount() const;
 
-  /// Deletes a subkey with everything below it. The empty name means this key itself. The root of
-  /// a hive (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT, HKEY_USERS or
-  /// HKEY_CURRENT_CONFIG as this process sees it, whatever name leads to it) gives
-  /// ERROR_ACCESS_DENIED and keeps all it holds.
+  /// Deletes a subkey with everything below it. The empty name means this key itself. A link,
+  /// whether below the subkey or the subkey itself, is deleted as the link, and nothing that it
+  /// leads to is touched. The root of a hive (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
+  /// HKEY_CLASSES_ROOT, HKEY_USERS or HKEY_CURRENT_CONFIG as this process sees it, whatever name
+  /// leads to it) gives ERROR_ACCESS_DENIED and keeps all it holds. ERROR_SUCCESS only once the
+  /// whole tree is gone; after another failure part of it may be.
   LONG DeleteKey(const wchar_t* name);
 
   LONG DeleteValue(const wchar_t* value_name);
