@@ -405,9 +405,13 @@ TEST_F(FileOperations, MoveNeverTakesARootAndMovesALinkOnlyAsTheLink) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
   for (const std::wstring& root : roots.RootNames()) {
     SCOPED_TRACE(testing::PrintToString(root));
+    // As the removals do, a name taken as it stands may not hold "..".
+    const bool taken_as_it_stands = root.starts_with(L"\\\\?\\") || root.starts_with(L"\\??\\");
+    const DWORD refusal = taken_as_it_stands && root.find(L"..") != root.npos ? ERROR_INVALID_NAME
+                                                                              : ERROR_ACCESS_DENIED;
     EXPECT_TRUE(roots.UntouchedBy([&] {
       EXPECT_FALSE(Move(FilePath(root), Path(L"moved")));
-      EXPECT_EQ(::GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+      EXPECT_EQ(::GetLastError(), refusal);
     }));
     EXPECT_FALSE(Exists(L"moved"));
     if (Exists(L"moved")) Delete(Path(L"moved"), true);
