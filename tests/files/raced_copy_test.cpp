@@ -159,9 +159,19 @@ TEST_F(RacedCopy, NoSwapInTheCopyLeadsItsWritesOutOfIt) {
     for (const Copy& copy : copies) {
       SCOPED_TRACE(testing::PrintToString(link) + " " + copy.name);
       WriteTree(L"dest\\src", older);
+      // Each run is judged on its own: what one wrote outside is taken away again.
       const auto intact = [&] {
-        return roots_.Untouched() && ReadTree(L"outside") == outside &&
-               ReadTree(L"src") == Source();
+        const bool intact =
+            roots_.Untouched() && ReadTree(L"outside") == outside && ReadTree(L"src") == Source();
+        if (!intact) {
+          for (const wchar_t* written : {L"outside", L"src", L"drive\\b.txt", L"drive\\c"}) {
+            fs::remove_all(Text(written));
+          }
+          WriteTree(L"outside", outside);
+          WriteTree(L"src", Source());
+          roots_.Fill();
+        }
+        return intact;
       };
       ASSERT_TRUE(roots_.InPlace());
       qxtest::SwapRacer racer(Text(L"dest\\src\\sub"), Text(link));
