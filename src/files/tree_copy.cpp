@@ -58,9 +58,14 @@ bool SetLook(HANDLE entry, FILE_BASIC_INFO look) {
 
 // What the system calls a plain path of that name, "C:\a" or "\\server\share\a", is this long.
 size_t PlainLength(std::wstring_view system_name) {
+  constexpr std::wstring_view kVerbatimPrefix = LR"(\\?\)";
   constexpr std::wstring_view kServerPrefix = LR"(\\?\UNC\)";
-  const size_t prefix = system_name.substr(0, kServerPrefix.size()) == kServerPrefix ? 6 : 4;
-  return system_name.size() - std::min(prefix, system_name.size());
+  constexpr std::wstring_view kPlainServerPrefix = LR"(\\)";
+  const bool is_server =
+      EqualsIgnoringAsciiCase(system_name.substr(0, kServerPrefix.size()), kServerPrefix);
+  const size_t dropped =
+      is_server ? kServerPrefix.size() - kPlainServerPrefix.size() : kVerbatimPrefix.size();
+  return system_name.size() - std::min(dropped, system_name.size());
 }
 
 // The parent of a walk's entry "a\b\c" is "a\b", and of "c" the top, "".
