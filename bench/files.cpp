@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -147,6 +148,67 @@ void TreeSizeBare(benchmark::State& state) {
 }
 
 const qxbench::Comparison kTreeSize("files/directory_size", 1.2, TreeSizeOurs, TreeSizeBare);
+
+// Copying the tree, against the system's own copy of each file by name, read back and compared.
+
+bool HaveSameBytes(const std::wstring& a, const std::wstring& b) {
+  const qx::ScopedKernelHandle first(::CreateFileW(a.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                   nullptr, OPEN_EXISTING,
+                                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const qx::ScopedKernelHandle second(::CreateFileW(b.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                    nullptr, OPEN_EXISTING,
+                                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!first || !second) return false;
+  static char block_a[64 * 1024], block_b[64 * 1024];
+  for (;;) {
+    DWORD read_a = 0, read_b = 0;
+    if (!::ReadFile(first.Get(), block_a, sizeof(block_a), &read_a, nullptr) ||
+        !::ReadFile(second.Get(), block_b, sizeof(block_b), &read_b, nullptr) || read_a != read_b ||
+        std::memcmp(block_a, block_b, read_a) != 0) {
+      return false;
+    }
+    if (read_a == 0) return true;
+  }
+}
+
+// A fresh copy in each iteration; removing it is not timed.
+void CopyTreeTimed(benchmark::State& state, const std::function<bool(const fs::path&)>& copy) {
+  const qxtest::TempFolder target;
+  const fs::path made = target / "copy";
+  for (auto _ : state) {
+    if (!copy(made)) state.SkipWithError("the copy failed");
+    state.PauseTiming();
+    fs::remove_all(made);
+    state.ResumeTiming();
+  }
+}
+
+void CopyTreeOurs(benchmark::State& state) {
+  const qx::FilePath tree(TreeOfManyFolders());
+  CopyTreeTimed(state, [&](const fs::path& made) {
+    return qx::file_util::CopyDirectory(tree, qx::FilePath(made), /*recursive=*/true);
+  });
+}
+
+void CopyTreeBare(benchmark::State& state) {
+  const std::wstring tree = TreeOfManyFolders().wstring();
+  CopyTreeTimed(state, [&](const fs::path& made) {
+    const std::wstring copy = made.wstring();
+    bool copied = ::CreateDirectoryW(copy.c_str(), nullptr);
+    SearchTree(tree, [&](const std::wstring& path, const WIN32_FIND_DATAW& record) {
+      const std::wstring target = copy + path.substr(tree.size());
+      if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        copied = ::CreateDirectoryW(target.c_str(), nullptr) && copied;
+      } else {
+        copied = ::CopyFileW(path.c_str(), target.c_str(), /*bFailIfExists=*/FALSE) &&
+                 HaveSameBytes(path, target) && copied;
+      }
+    });
+    return copied;
+  });
+}
+
+const qxbench::Comparison kCopyTree("files/copy_tree", 1.3, CopyTreeOurs, CopyTreeBare);
 
 fs::path LargeFile() {
   static const qxtest::TempFolder folder;

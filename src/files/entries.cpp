@@ -262,6 +262,19 @@ bool MakeFolderChain(std::wstring_view path) {
   return MakeFolder(std::wstring(path));
 }
 
+ScopedKernelHandle OpenFolderLinkItself(const std::wstring& path, DWORD access) {
+  ScopedKernelHandle link = OpenEntry(path, access | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  BY_HANDLE_FILE_INFORMATION opened;
+  if (!link || !::GetFileInformationByHandle(link.Get(), &opened)) return {};
+  // Wine cannot open a host's link itself, and would act on its target in its place.
+  if (!(opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return {};
+  }
+  return link;
+}
+
 bool MakeFileIfMissing(const std::wstring& path) {
   if (OpenEntry(path, GENERIC_WRITE, kShareAll, CREATE_NEW)) return true;
   const ScopedLastError keep_error;

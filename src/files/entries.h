@@ -91,6 +91,10 @@ bool MakeFolder(const std::wstring& path);
 /// The same after making its missing parents, which only '\' separates. False for the empty path.
 bool MakeFolderChain(std::wstring_view path);
 
+/// Opens the folder link `path` itself with `access`, never what it leads to. Invalid, with
+/// ERROR_NOT_SUPPORTED, where the system gives only the target (Wine, for a host's link).
+ScopedKernelHandle OpenFolderLinkItself(const std::wstring& path, DWORD access);
+
 /// Makes an empty file. True also if a file is there already, which is left as it is.
 bool MakeFileIfMissing(const std::wstring& path);
 

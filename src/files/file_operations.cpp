@@ -6,7 +6,7 @@
 #include "files/folder_walk.h"
 #include "files/held_folder.h"
 #include "files/path_text.h"
-#include "files/shell_request.h"
+#include "files/tree_copy.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_util.h"
@@ -21,6 +21,16 @@ bool IsUsable(const FilePath& path) {
   if (!text.empty() && !too_long && text.find(L'\0') == text.npos) return true;
   ::SetLastError(too_long ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_NAME);
   return false;
+}
+
+bool Refuse(DWORD error) {
+  ::SetLastError(error);
+  return false;
+}
+
+// A name that ends in a separator names a folder.
+bool NamesAFile(const FilePath& path) {
+  return !detail::EndsInSeparator(path.value()) || Refuse(ERROR_INVALID_NAME);
 }
 
 // The system name of what `path` matches, a pattern if its last component holds wildcards.
@@ -77,17 +87,58 @@ bool DeleteMatches(const std::wstring& pattern, bool with_folders) {
   return all_deleted;
 }
 
-bool CopyMatches(const std::wstring& pattern, const std::wstring& folder, bool with_folders) {
-  // The folder is made before the search, which must find it if it matches.
+// Copies the entry `source` into the folder `to`, or as `to` where that is no folder. A root has no
+// name of its own: what it holds goes into `to`.
+bool CopyEntry(const std::wstring& source, const std::wstring& to) {
+  if (!detail::Exists(source)) return false;
+  const bool into = detail::IsFolder(to);
+  const bool is_root = detail::IsRootPath(source);
+  const std::wstring copy = into && !is_root ? detail::ChildName(to, detail::NamePart(source)) : to;
+  if (detail::IsSameOrInside(copy, source) || detail::IsSameOrInside(source, copy)) {
+    return Refuse(ERROR_INVALID_PARAMETER);
+  }
+  constexpr detail::CopyRules kRules = {.read_back = true};
+  if (!detail::IsFolder(source)) {
+    const std::optional<detail::HeldFolder> folder =
+        detail::OpenParentFolder(copy, /*with_parents=*/true);
+    if (!folder) return false;
+    const auto fault = detail::CopyNamedFile(source, *folder, detail::NamePart(copy), kRules);
+    return !fault || Refuse(fault->error);
+  }
+  const std::optional<detail::HeldFolder> from = detail::OpenNamedFolder(source);
+  if (!from) return false;
+  if (const std::optional<DWORD> objection = detail::ObjectionToCopying(*from, copy)) {
+    return Refuse(*objection);
+  }
+  const std::optional<detail::HeldFolder> top =
+      copy == to && into ? detail::OpenNamedFolder(to) : detail::MakeNamedFolder(copy, true);
+  if (!top) return false;
+  if (const auto fault = detail::CopyTree(*from, *top, copy, kRules)) return Refuse(fault->error);
+  return is_root || detail::CopyFolderLook(*from, *top);
+}
+
+// Each match is copied into `folder`, which is made before the search, which must find it if it
+// matches.
+bool CopyMatches(const std::wstring& pattern, const std::wstring& folder) {
   std::wstring searched(detail::FolderPart(pattern));
   if (!searched.ends_with(L":\\")) searched.pop_back();
-  if (!detail::IsFolder(searched) || !detail::MakeFolderChain(folder)) {
-    return false;
-  }
+  if (!detail::IsFolder(searched) || !detail::MakeFolderChain(folder)) return false;
   const auto matches = detail::FindMatches(pattern);
   return matches && std::ranges::all_of(*matches, [&](const detail::FolderEntry& match) {
-           return (match.is_folder && !with_folders) || detail::CopyWithShell(match.path, folder);
+           return CopyEntry(match.path, folder);
          });
+}
+
+// The files directly in the folder `source`, copied into the folder `to`, made if it is missing.
+bool CopyFiles(const std::wstring& source, const std::wstring& to) {
+  const std::optional<detail::HeldFolder> from = detail::OpenNamedFolder(source);
+  if (!from) return false;
+  const std::optional<detail::HeldFolder> top =
+      detail::IsFolder(to) ? detail::OpenNamedFolder(to) : detail::MakeNamedFolder(to, true);
+  if (!top) return false;
+  constexpr detail::CopyRules kRules = {.with_subfolders = false, .read_back = true};
+  const auto fault = detail::CopyTree(*from, *top, to, kRules);
+  return !fault || Refuse(fault->error);
 }
 
 // The system names of both paths, or false if either has none.
@@ -125,17 +176,26 @@ bool DeleteAfterReboot(const FilePath& path) {
 }
 
 bool Move(const FilePath& from, const FilePath& to) {
-  std::wstring source, destination;
-  if (!SystemNames(from, to, source, destination)) return false;
+  if (!IsUsable(from) || !IsUsable(to)) return false;
+  // The source is judged as a removal's would be, since it goes from where it is.
+  const std::wstring source = detail::RemovableName(from.value());
+  const std::wstring destination = detail::SystemName(to.value());
+  if (source.empty() || destination.empty()) return false;
+  const bool is_folder = detail::IsFolder(source);
+  if (!is_folder && (!NamesAFile(from) || !NamesAFile(to))) return false;
+  // A link goes as the link. Where the system would rename what it leads to, it stays.
+  const bool is_link = detail::IsFolderLink(source);
+  if (is_link && !detail::OpenFolderLinkItself(source, DELETE)) return false;
   if (::MoveFileExW(source.c_str(), destination.c_str(),
                     MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
     return true;
   }
   const ScopedLastError keep_error;
-  return detail::IsFolder(source) && CopyAndDeleteDirectory(from, to);
+  return is_folder && !is_link && CopyAndDeleteDirectory(from, to);
 }
 
 bool ReplaceFileW(const FilePath& from, const FilePath& to) {
+  if (!NamesAFile(from) || !NamesAFile(to)) return false;
   const std::wstring source = detail::SystemName(from.value());
   const std::wstring destination = detail::SystemName(to.value());
   if (source.empty() || destination.empty()) return false;
@@ -147,23 +207,28 @@ bool ReplaceFileW(const FilePath& from, const FilePath& to) {
 
 bool CopyFileW(const FilePath& from, const FilePath& to) {
   std::wstring source, destination;
-  return SystemNames(from, to, source, destination) &&
-         ::CopyFileW(source.c_str(), destination.c_str(), /*bFailIfExists=*/FALSE);
+  if (!NamesAFile(from) || !NamesAFile(to) || !SystemNames(from, to, source, destination)) {
+    return false;
+  }
+  const std::optional<detail::HeldFolder> folder =
+      detail::OpenParentFolder(destination, /*with_parents=*/false);
+  if (!folder) return false;
+  const auto fault =
+      detail::CopyNamedFile(source, *folder, detail::NamePart(destination), detail::CopyRules());
+  return !fault || Refuse(fault->error);
 }
 
 bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive) {
   if (!IsUsable(from) || !IsUsable(to)) return false;
   bool has_wildcards = false;
-  const FilePath pattern = recursive ? from : from.Append(L"*");
-  const std::wstring source = SystemPattern(pattern, &has_wildcards);
+  const std::wstring source = SystemPattern(from, &has_wildcards);
   const std::wstring destination = detail::SystemName(to.value());
   if (source.empty() || destination.empty()) return false;
   if (!recursive) {
     DCHECK_AS(DirectoryExists(from), "DirectoryExists(from_path)");
-    return CopyMatches(source, destination, /*with_folders=*/false);
+    return !has_wildcards ? CopyFiles(source, destination) : Refuse(ERROR_INVALID_NAME);
   }
-  return has_wildcards ? CopyMatches(source, destination, /*with_folders=*/true)
-                       : detail::CopyWithShell(source, destination);
+  return has_wildcards ? CopyMatches(source, destination) : CopyEntry(source, destination);
 }
 
 bool CopyAndDeleteDirectory(const FilePath& from, const FilePath& to) {

@@ -119,16 +119,9 @@ bool RemoveFolder(const std::wstring& path) {
     return folder && std::move(*folder).Remove(/*with_read_only=*/false);
   }
 
-  const ScopedKernelHandle link =
-      OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
-                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-  BY_HANDLE_FILE_INFORMATION opened;
-  if (!link || !::GetFileInformationByHandle(link.Get(), &opened)) return false;
   // Wine cannot open a host's link itself, and would delete an empty target in its place.
-  if (!(opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    ::SetLastError(ERROR_NOT_SUPPORTED);
-    return false;
-  }
+  const ScopedKernelHandle link = OpenFolderLinkItself(path, DELETE);
+  if (!link) return false;
   FILE_DISPOSITION_INFO removal = {TRUE};
   return ::SetFileInformationByHandle(link.Get(), FileDispositionInfo, &removal, sizeof(removal));
 }

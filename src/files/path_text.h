@@ -22,6 +22,11 @@ constexpr bool IsBareDrive(std::wstring_view path) {
   return path.size() == kDriveLength && StartsWithDrive(path);
 }
 
+/// True if the text ends in a separator, and so names a folder, never a file.
+constexpr bool EndsInSeparator(std::wstring_view path) {
+  return !path.empty() && kPathSeparators.find(path.back()) != path.npos;
+}
+
 /// "." or "..".
 constexpr bool IsDotName(std::wstring_view name) { return name == L"." || name == L".."; }
 

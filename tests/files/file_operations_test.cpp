@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 
 #include "file_fixture.h"
 #include "files/path_text.h"
 #include "qxutil/files/file_util.h"
+#include "qxutil/files/qx_file.h"
+#include "support/host.h"
 #include "support/import_hook.h"
 #include "support/mapped_roots.h"
 
@@ -320,6 +323,73 @@ TEST_F(FileOperations, CopyDirectoryRefusesATreeWithALinkToAFolderThatWouldHoldT
   }
 }
 
+// Times in whole seconds, which every file system keeps.
+TEST_F(FileOperations, CopiesKeepAttributesTimesAndEmptyFolders) {
+  constexpr uint64_t kSecond = 10'000'000;
+  constexpr uint64_t kYear2001 = 12'622'780'800 * kSecond;
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY;
+  const std::pair<std::wstring, DWORD> kEntries[] = {
+      {L"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+      {L"locked.txt", FILE_ATTRIBUTE_READONLY},
+      {L"empty", FILE_ATTRIBUTE_HIDDEN},
+      {L"sub\\plain.txt", 0},
+      {L"sub", 0},
+      {L"", 0},
+  };
+  WriteTree(
+      L"look",
+      {{L"hidden.txt", "h"}, {L"locked.txt", "l"}, {L"empty\\", ""}, {L"sub\\plain.txt", "p"}});
+  uint64_t time = kYear2001;
+  for (const auto& [name, attributes] : kEntries) {
+    const std::wstring path = Text(L"look\\" + name);
+    const ScopedKernelHandle entry(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                                 nullptr));
+    time += kSecond;
+    const FILETIME written = {static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    ASSERT_TRUE(::SetFileTime(entry.Get(), nullptr, nullptr, &written));
+    if (attributes != 0) {
+      ASSERT_TRUE(::SetFileAttributesW(path.c_str(), attributes));
+    }
+    ASSERT_EQ(::GetFileAttributesW(path.c_str()) & attributes, attributes);
+  }
+  const std::pair<const char*, std::function<void()>> kCopies[] = {
+      {"CopyDirectory", [&] { EXPECT_TRUE(CopyDirectory(Path(L"look"), Path(L"copy"), true)); }},
+      {"QXFile::CopyFileW", [&] { QXFile::CopyFileW(Text(L"look"), Text(L"copy"), false); }},
+  };
+  for (const auto& [copy_name, copy] : kCopies) {
+    SCOPED_TRACE(copy_name);
+    copy();
+    EXPECT_TRUE(CopyFileW(Path(L"look\\hidden.txt"), Path(L"alone.txt")));
+    WIN32_FILE_ATTRIBUTE_DATA source, alone;
+    ASSERT_TRUE(
+        ::GetFileAttributesExW(Text(L"look\\hidden.txt").c_str(), GetFileExInfoStandard, &source));
+    ASSERT_TRUE(::GetFileAttributesExW(Text(L"alone.txt").c_str(), GetFileExInfoStandard, &alone));
+    EXPECT_EQ(alone.dwFileAttributes & kKept, DWORD{FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_EQ(::CompareFileTime(&source.ftLastWriteTime, &alone.ftLastWriteTime), 0);
+    time = kYear2001;
+    for (const auto& [name, attributes] : kEntries) {
+      SCOPED_TRACE(testing::PrintToString(name));
+      WIN32_FILE_ATTRIBUTE_DATA found;
+      ASSERT_TRUE(
+          ::GetFileAttributesExW(Text(L"copy\\" + name).c_str(), GetFileExInfoStandard, &found));
+      EXPECT_EQ(found.dwFileAttributes & kKept & ~FILE_ATTRIBUTE_DIRECTORY, attributes);
+      time += kSecond;
+      EXPECT_EQ(uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32 |
+                    found.ftLastWriteTime.dwLowDateTime,
+                time);
+    }
+    EXPECT_EQ(ReadTree(L"copy"), (Tree{{L"hidden.txt", "h"},
+                                       {L"locked.txt", "l"},
+                                       {L"empty\\", ""},
+                                       {L"sub\\", ""},
+                                       {L"sub\\plain.txt", "p"}}));
+    ASSERT_TRUE(Delete(Path(L"copy"), true));
+    ASSERT_TRUE(Delete(Path(L"alone.txt"), true));
+  }
+}
+
 TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
   EXPECT_TRUE(Move(Path(L"源"), Path(L"한")));
   Write(L"into\\kept");
@@ -329,6 +399,97 @@ TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
 
   EXPECT_FALSE(Move(Path(L"missing"), Path(L"other")));
   EXPECT_EQ(::GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});
+}
+
+TEST_F(FileOperations, MoveNeverTakesARootAndMovesALinkOnlyAsTheLink) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  for (const std::wstring& root : roots.RootNames()) {
+    SCOPED_TRACE(testing::PrintToString(root));
+    // As the removals do, a name taken as it stands may not hold "..".
+    const bool taken_as_it_stands = root.starts_with(L"\\\\?\\") || root.starts_with(L"\\??\\");
+    const DWORD refusal = taken_as_it_stands && root.find(L"..") != root.npos ? ERROR_INVALID_NAME
+                                                                              : ERROR_ACCESS_DENIED;
+    EXPECT_TRUE(roots.UntouchedBy([&] {
+      EXPECT_FALSE(Move(FilePath(root), Path(L"moved")));
+      EXPECT_EQ(::GetLastError(), refusal);
+    }));
+    EXPECT_FALSE(Exists(L"moved"));
+    if (Exists(L"moved")) Delete(Path(L"moved"), true);
+  }
+  // Where the system can only rename what a link leads to, the link is refused.
+  for (const std::wstring& link : roots.LinkNames()) {
+    SCOPED_TRACE(testing::PrintToString(link));
+    bool moved = false;
+    EXPECT_TRUE(roots.UntouchedBy([&] { moved = Move(FilePath(link), Path(L"moved")); }));
+    const DWORD attributes = ::GetFileAttributesW(Text(L"moved").c_str());
+    EXPECT_EQ(moved, attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+    if (moved) ::RemoveDirectoryW(Text(L"moved").c_str());
+  }
+}
+
+// A name that ends in a separator names a folder, so no file is read or made under it.
+TEST_F(FileOperations, ANameThatEndsInASeparatorIsNoFile) {
+  const std::pair<const char*, std::function<bool(const FilePath&, const FilePath&)>>
+      kOperations[] = {
+          {"CopyFileW", CopyFileW},
+          {"Move", Move},
+          {"ReplaceFileW", ReplaceFileW},
+          {"QXFile::CopyFileW",
+           [](const FilePath& from, const FilePath& to) {
+             try {
+               QXFile::CopyFileW(from.value(), to.value(), /*remove_first=*/false);
+               return true;
+             } catch (const QXFileException& error) {
+               ::SetLastError(error.error_code());
+               return false;
+             }
+           }},
+      };
+  const std::pair<std::wstring, std::wstring> kNames[] = {
+      {Text(L"源\\说明.txt"), Text(L"newdir\\")},
+      {Text(L"源\\说明.txt"), Text(L"newdir/")},
+      {Text(L"源\\说明.txt"), L"\\\\?\\" + Text(L"newdir\\")},
+      {Text(L"源\\说明.txt\\"), Text(L"copy")},
+      {L"\\??\\" + Text(L"源\\说明.txt\\"), Text(L"copy")},
+      {Text(L"源\\说明.txt/"), Text(L"源\\誠實\\数据.dat")},
+  };
+  for (const auto& [operation_name, operation] : kOperations) {
+    for (const auto& [from, to] : kNames) {
+      SCOPED_TRACE(testing::PrintToString(operation_name +
+                                          (" " + FilePath(from + L" " + to).AsUTF8Unsafe())));
+      EXPECT_FALSE(operation(FilePath(from), FilePath(to)));
+      EXPECT_EQ(::GetLastError(), DWORD{ERROR_INVALID_NAME});
+      EXPECT_FALSE(Exists(L"newdir") || Exists(L"copy"));
+      EXPECT_EQ(ReadTree(L"源"), SampleTree());
+      Delete(Path(L"newdir"), true);
+      Delete(Path(L"copy"), true);
+      WriteTree(L"源", SampleTree());
+    }
+  }
+}
+
+// "Q:" is that drive's current folder, and a root's copy has no name of its own.
+TEST_F(FileOperations, ACopyFromADriveTakesWhatTheSystemReadsThere) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  ASSERT_TRUE(roots.InPlace());
+  Write(L"drive\\sub\\current.txt", "here");
+  EXPECT_TRUE(CopyDirectory(FilePath(roots.drive()), Path(L"flat"), false));
+  EXPECT_EQ(ReadTree(L"flat"), (Tree{{L"current.txt", "here"}}));
+
+  // Without its links, which lead back into it.
+  for (const wchar_t* link : {L"drive\\l\\root", L"drive\\l\\out"}) {
+    ASSERT_EQ(qxtest::RunOnHost({"unlink", qxtest::HostPath(Text(link))}), 0);
+  }
+  Write(L"existing\\kept", "kept");
+  for (const std::wstring& root : {roots.drive() + L"\\", L"\\\\?\\" + roots.drive() + L"\\"}) {
+    SCOPED_TRACE(testing::PrintToString(root));
+    ASSERT_TRUE(roots.InPlace());
+    EXPECT_TRUE(CopyDirectory(FilePath(root), Path(L"existing"), true));
+    Tree expected = ReadTree(L"drive");
+    expected[L"kept"] = "kept";
+    EXPECT_EQ(ReadTree(L"existing"), expected);
+  }
 }
 
 TEST_F(FileOperations, MoveKeepsTheSourceWhenTheCopyIsIncomplete) {
@@ -345,23 +506,28 @@ TEST_F(FileOperations, AShellThatDidNothingIsNotBelieved) {
   static int answer;
   const qxtest::ImportHook idle_shell(
       "SHFileOperationW", +[](SHFILEOPSTRUCTW*) { return answer; });
+  // Neither copying nor deleting for good takes a word of the shell's.
   for (const int code : {0, int{ERROR_FILE_NOT_FOUND}, kUnspecifiedError}) {
     answer = code;
-    EXPECT_FALSE(CopyDirectory(Path(L"源"), Path(L"副本"), true)) << code;
+    EXPECT_TRUE(CopyDirectory(Path(L"源"), Path(L"副本"), true)) << code;
+    EXPECT_EQ(ReadTree(L"副本"), SampleTree()) << code;
+    ASSERT_TRUE(Delete(Path(L"副本"), true));
   }
-  // Deleting for good takes no word of the shell's.
   EXPECT_TRUE(Delete(Path(L"源"), true));
   EXPECT_FALSE(Exists(L"源"));
 }
 
-TEST_F(FileOperations, AnAbortedCopyLeavesTheSource) {
+TEST_F(FileOperations, AnInterruptedCopyLeavesTheSource) {
+  static int writes;
+  writes = 0;
   const qxtest::ImportHook interruption(
-      "SHFileOperationW", +[](SHFILEOPSTRUCTW* request) {
-        const int result = ::SHFileOperationW(request);
-        request->fAnyOperationsAborted = TRUE;
-        return result;
+      "WriteFile", +[](HANDLE file, LPCVOID bytes, DWORD size, DWORD* written, OVERLAPPED* at) {
+        if (++writes < 3) return ::WriteFile(file, bytes, size, written, at);
+        ::SetLastError(ERROR_DISK_FULL);
+        return FALSE;
       });
   EXPECT_FALSE(CopyAndDeleteDirectory(Path(L"源"), Path(L"副本")));
+  EXPECT_EQ(::GetLastError(), DWORD{ERROR_DISK_FULL});
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
 }
 

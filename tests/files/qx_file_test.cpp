@@ -1,6 +1,7 @@
 #include "qxutil/files/qx_file.h"
 
 #include <sys/stat.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <regex>
@@ -268,11 +269,13 @@ TEST_F(QXFileTest, ACopyIntoTheParentNeverOverwritesItsSource) {
 }
 
 TEST_F(QXFileTest, AFolderThatCannotBeListedFailsTheCopy) {
+  // The copy lists each folder through its handle.
+  static constexpr NTSTATUS kStatusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
   const qxtest::ImportHook denial(
-      "FindFirstFileW", +[](LPCWSTR, WIN32_FIND_DATAW*) {
-        ::SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-      });
+      "NtQueryDirectoryFile",
+      +[](HANDLE, HANDLE, PIO_APC_ROUTINE, void*, IO_STATUS_BLOCK*, void*, ULONG,
+          FILE_INFORMATION_CLASS, BOOLEAN, UNICODE_STRING*,
+          BOOLEAN) -> NTSTATUS { return kStatusAccessDenied; });
   EXPECT_EQ(CopyFault(Text(L"源"), Text(L"copy"), false), Text(L"源"));
 }
 

@@ -157,23 +157,41 @@ QX_API bool DeleteAfterReboot(const FilePath& path);
 /// Moves a file or folder, also to another volume, replacing a file at `to`. A folder that cannot
 /// simply be renamed goes through CopyAndDeleteDirectory(), and so *into* an existing folder `to`.
 /// After a failure GetLastError() says why the renaming failed.
+///
+/// The source is judged as Delete() judges it: a root under any name is refused with
+/// ERROR_ACCESS_DENIED. A folder link moves as the link, never what it leads to; where the system
+/// could only move its target (Wine, for a host's link) it is refused with ERROR_NOT_SUPPORTED, and
+/// it is never copied. A name that ends in a separator names a folder: a file is refused under one,
+/// as `from` or `to`, with ERROR_INVALID_NAME.
 QX_API bool Move(const FilePath& from, const FilePath& to);
 
 /// Puts the file `from` in the place of `to`, which need not exist. A replaced file's creation time
-/// and access rights carry over where they can.
+/// and access rights carry over where they can. A name that ends in a separator is refused with
+/// ERROR_INVALID_NAME.
 QX_API bool ReplaceFileW(const FilePath& from, const FilePath& to);
 
-/// Copies one file, replacing a file at `to`.
+/// Copies one file with its attributes and times, replacing a file at `to`. The file is made in the
+/// folder of `to`, which is opened once, and never through a link there. A name that ends in a
+/// separator is refused with ERROR_INVALID_NAME, with nothing made.
 QX_API bool CopyFileW(const FilePath& from, const FilePath& to);
 
-/// Copies a folder, replacing files of the same names. True only once the copy has been read back
-/// and found equal; what was copied before a failure stays.
+/// Copies a folder, replacing files of the same names. The copy keeps contents, attributes
+/// (read-only, hidden, system, archive, not indexed), times and empty folders. True only once each
+/// file has been read back and found equal; what was copied before a failure stays.
 ///
-/// If `recursive`, the copy is `to` itself, or goes into `to` if that is an existing folder. It is
-/// refused if it would be the source, lie inside it or hold it, under whatever names, if a folder
-/// link in the tree leads back to a folder that holds it, and if a path of the copy, links
-/// followed, would be MAX_PATH characters or more. Otherwise only the files directly in `from` are
-/// copied, into `to`, which is made if it is missing.
+/// If `recursive`, the copy is `to` itself, or goes into `to` if that is an existing folder. A root
+/// has no name of its own: what it holds goes into `to`. It is refused if it would be the source,
+/// lie inside it or hold it, under whatever names, if a folder link in the tree leads back to a
+/// folder that holds it, and if a path of the copy, links followed, would be MAX_PATH characters
+/// or more. Otherwise only the files directly in `from` are copied, into `to`, which is made if it
+/// is missing; "C:" is drive C:'s current folder.
+///
+/// Links in the names given are followed once, when the names are judged. From then on each entry
+/// of the source is read through the folder that listed it, and each entry of the copy is made
+/// relative to the folder that the copy made or found before it, so that a folder swapped for a
+/// link meanwhile leads it nowhere else. A link in the source is followed, judged where it leads
+/// when it is met; nothing is written through a link in the copy, where an entry that is not a
+/// plain folder or file of the kind copied fails it.
 QX_API bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive);
 
 /// A recursive CopyDirectory() and, only if that succeeds, a recursive Delete() of `from`.

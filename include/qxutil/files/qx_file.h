@@ -128,13 +128,16 @@ class QX_API QXFile {
                             bool recursive);
 
   /// Copies a file, or a folder's whole tree with what its links point to, so that `to` is the
-  /// copy. The parent of `to` must exist. Files are overwritten, or deleted and made anew if
-  /// `remove_first`; the read-only mark is copied.
+  /// copy. The parent of `to` must exist. Files are overwritten, or, if `remove_first`, one that
+  /// has other hard links is deleted and made anew, so that they keep their bytes. The copy keeps
+  /// attributes (the read-only mark among them) and times.
   ///
   /// Throws QXFileException, naming the path at fault, at the first failure; what was copied stays.
   /// A `to` that is `from` or lies inside it, under whatever names, is refused before anything
   /// changes, and it is a failure if a subfolder's copy would be `from` itself. A link to a folder
-  /// that the copy is already inside is left out, since its copy would never end.
+  /// that the copy is already inside, or that holds `from`, is left out, since its copy would never
+  /// end; one that leads into the copy or to a folder that holds it is a failure. Nothing is
+  /// written through a link inside `to`. A file named with a separator at its end is refused.
   static void CopyFileW(const std::string& from, const std::string& to, bool remove_first);
   static void CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first);
 
