@@ -75,7 +75,9 @@ MappedRoots::MappedRoots(const fs::path& drive_folder, const fs::path& server_fo
     fs::create_directories(drive_folder_);
     fs::create_directories(share_folder_);
     const std::string devices = DeviceFolder();
-    for (char letter = 'q'; letter < 'z' && drive_link_.empty(); ++letter) {
+    // Tests that map roots run side by side, a few seconds each: every letter that no drive has may
+    // be needed. B: stays free for the tests of a missing drive.
+    for (char letter = 'd'; letter < 'z' && drive_link_.empty(); ++letter) {
       const std::wstring root = {wchar_t(letter), L':', L'\\'};
       if (::GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
       const std::string link = devices + letter + ':';
