@@ -188,10 +188,13 @@ bool HeldEntry::Remove(bool with_read_only) {
   return RemoveThrough(std::move(handle_), with_read_only);
 }
 
-std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWORD extra_access) {
-  ScopedKernelHandle handle =
-      OpenEntry(judged_name, kListAccess | extra_access, kShareAll, OPEN_EXISTING,
-                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+namespace {
+
+// A folder opened by its name with `flags`, and its attributes; nothing, with the last error set,
+// if it cannot be opened or is no folder.
+std::optional<std::pair<ScopedKernelHandle, DWORD>> OpenFolder(const std::wstring& name,
+                                                               DWORD access, DWORD flags) {
+  ScopedKernelHandle handle = OpenEntry(name, access, kShareAll, OPEN_EXISTING, flags);
   if (!handle) return std::nullopt;
   const std::optional<DWORD> attributes = AttributesOf(handle.Get());
   if (!attributes) return std::nullopt;
@@ -199,11 +202,20 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
     Fail(ERROR_DIRECTORY);
     return std::nullopt;
   }
-  HeldFolder folder(std::move(handle), judged_name);
-  if (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+  return std::pair(std::move(handle), *attributes);
+}
+
+}  // namespace
+
+std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWORD extra_access) {
+  auto opened = OpenFolder(judged_name, kListAccess | extra_access,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!opened) return std::nullopt;
+  if (opened->second & FILE_ATTRIBUTE_REPARSE_POINT) {
     Fail(kEntryChangedHands);
     return std::nullopt;
   }
+  HeldFolder folder(std::move(opened->first), judged_name);
   // A root is no link; anything else must be what its folder lists under its name.
   if (!IsRootPath(judged_name)) {
     const size_t separator = judged_name.rfind(L'\\');
@@ -221,16 +233,9 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
 }
 
 std::optional<HeldFolder> HeldFolder::OpenFollowing(const std::wstring& name) {
-  ScopedKernelHandle handle =
-      OpenEntry(name, kListAccess, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  if (!handle) return std::nullopt;
-  const std::optional<DWORD> attributes = AttributesOf(handle.Get());
-  if (!attributes) return std::nullopt;
-  if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    Fail(ERROR_DIRECTORY);
-    return std::nullopt;
-  }
-  return HeldFolder(std::move(handle), name);
+  auto opened = OpenFolder(name, kListAccess, FILE_FLAG_BACKUP_SEMANTICS);
+  if (!opened) return std::nullopt;
+  return HeldFolder(std::move(opened->first), name);
 }
 
 std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
