@@ -14,7 +14,11 @@ struct WalkPath::Step {
 };
 
 bool EntryIdentity::IsSameAs(const EntryIdentity& other) const {
-  if (index != 0 && other.index != 0) return volume == other.volume && index == other.index;
+  if (index != 0 && other.index != 0) {
+    if (index != other.index) return false;
+    return volume == other.volume ||
+           (!final_path.empty() && FilePath::CompareEqualIgnoreCase(final_path, other.final_path));
+  }
   return index == other.index && !final_path.empty() &&
          FilePath::CompareEqualIgnoreCase(final_path, other.final_path);
 }
@@ -40,11 +44,10 @@ std::optional<EntryIdentity> IdentityOf(const ScopedKernelHandle& entry) {
   EntryIdentity identity{.volume = info.dwVolumeSerialNumber,
                          .index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow,
                          .final_path = {}};
-  // Some network file systems give every entry the index 0.
-  if (identity.index == 0) {
-    identity.final_path = FinalPathOf(entry);
-    if (identity.final_path.empty()) return std::nullopt;
-  }
+  // The device's name, which does not hang on which drive letters lead there.
+  identity.final_path = FinalNameOf(entry, VOLUME_NAME_NT);
+  // Some network file systems give every entry the index 0, and then the path is all there is.
+  if (identity.index == 0 && identity.final_path.empty()) return std::nullopt;
   return identity;
 }
 

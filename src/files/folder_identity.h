@@ -18,7 +18,10 @@ namespace qx::detail {
 struct EntryIdentity {
   DWORD volume = 0;
   uint64_t index = 0;
-  std::wstring final_path;  ///< Only where the index is 0.
+  /// Where the system says it is, if it was asked: one index under two serial numbers is the same
+  /// entry where this is the same, since Wine may give one volume a serial for each drive letter
+  /// that leads to it, and change it while drives are mapped.
+  std::wstring final_path;
 
   bool IsSameAs(const EntryIdentity& other) const;
 };
