@@ -1,5 +1,12 @@
 #include "files/entries.h"
 
+#include <winternl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "files/path_text.h"
 #include "files/system_text.h"
 #include "qxutil/base/scoped_last_error.h"
@@ -71,6 +78,39 @@ std::wstring RootOf(std::wstring name) {
   return name;
 }
 
+using ScopedVolumeSearch = ScopedResource<HANDLE, ::FindVolumeClose>;
+
+// The pieces of a list of texts that each end in a NUL.
+void AddEach(std::wstring_view texts, std::vector<std::wstring>& to) {
+  ForEachPiece<wchar_t>(texts, std::wstring_view(L"\0", 1), [&](std::wstring_view text) {
+    if (!text.empty()) to.emplace_back(text);
+  });
+}
+
+// The roots that a removal must never empty: every drive letter's, every volume's under each of
+// its names and mount points, and that of the share or drive on which `name` lies. Each letter is
+// tried, since Wine lists only the drives that it knew when it started.
+std::vector<std::wstring> RootNames(const std::wstring& name) {
+  std::vector<std::wstring> roots;
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) roots.push_back({letter, L':', L'\\'});
+  wchar_t volume[MAX_PATH];
+  const ScopedVolumeSearch volumes(::FindFirstVolumeW(volume, MAX_PATH));
+  for (bool more = volumes.IsValid(); more;
+       more = ::FindNextVolumeW(volumes.Get(), volume, MAX_PATH)) {
+    roots.emplace_back(volume);
+    AddEach(ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
+              DWORD needed = 0;
+              if (::GetVolumePathNamesForVolumeNameW(volume, buffer, capacity, &needed)) {
+                return needed;
+              }
+              return ::GetLastError() == ERROR_MORE_DATA ? needed : DWORD{0};
+            }),
+            roots);
+  }
+  roots.push_back(RootOf(name));
+  return roots;
+}
+
 bool ReadIdentity(const ScopedKernelHandle& entry, BY_HANDLE_FILE_INFORMATION& info) {
   // Some network file systems give every entry the index 0.
   return ::GetFileInformationByHandle(entry.Get(), &info) &&
@@ -94,6 +134,38 @@ std::wstring FinalNameOf(const ScopedKernelHandle& entry, DWORD volume_name) {
   return ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
     return ::GetFinalPathNameByHandleW(entry.Get(), buffer, capacity, volume_name);
   });
+}
+
+std::wstring ObjectNameOf(const ScopedKernelHandle& entry) {
+  // Room for most names at once; a longer one says how much it needs.
+  constexpr ULONG kFirstSize = 1024;
+  constexpr ULONG kLargestSize = 0x10000 + sizeof(UNICODE_STRING);
+  for (ULONG size = kFirstSize;;) {
+    const auto block = std::make_unique_for_overwrite<ULONG_PTR[]>(size / sizeof(ULONG_PTR) + 1);
+    ULONG needed = 0;
+    const NTSTATUS status =
+        ::NtQueryObject(entry.Get(), ObjectNameInformation, block.get(), size, &needed);
+    if (NT_SUCCESS(status)) {
+      const auto& name = *reinterpret_cast<const UNICODE_STRING*>(block.get());
+      return name.Buffer ? std::wstring(name.Buffer, name.Length / sizeof(wchar_t)) : L"";
+    }
+    if (needed <= size || needed > kLargestSize) {
+      ::SetLastError(::RtlNtStatusToDosError(status));
+      return {};
+    }
+    size = needed;
+  }
+}
+
+bool IsNamedIn(std::wstring_view entry_name, std::wstring_view folder_name,
+               std::wstring_view name) {
+  if (folder_name.empty() || name.empty()) return false;
+  const size_t separator = folder_name.ends_with(L'\\') ? 0 : 1;
+  if (entry_name.size() != folder_name.size() + separator + name.size()) return false;
+  const std::wstring_view entry_folder = entry_name.substr(0, folder_name.size());
+  return FilePath::CompareEqualIgnoreCase(std::wstring(entry_folder), std::wstring(folder_name)) &&
+         (separator == 0 || entry_name[folder_name.size()] == L'\\') &&
+         entry_name.substr(folder_name.size() + separator) == name;
 }
 
 bool Exists(const std::wstring& path) { return HasAttributes(path, 0, 0); }
@@ -222,6 +294,31 @@ bool IsBelowRoot(const std::wstring& name) {
                        (final_name.starts_with(kVerbatimPrefix) &&
                         (IsRootPath(final_name) || IsSameEntry(name, RootOf(final_name))));
   return !is_root;
+}
+
+bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_name) {
+  BY_HANDLE_FILE_INFORMATION held;
+  if (!::GetFileInformationByHandle(folder.Get(), &held)) return true;
+  if (FinalNameOf(folder, VOLUME_NAME_NONE) == L"\\") return true;
+  const uint64_t held_index = uint64_t{held.nFileIndexHigh} << 32 | held.nFileIndexLow;
+  std::wstring held_place;  // Its device's name, asked only where a root's number is the same.
+  // A drive with no disk in it is asked nothing.
+  const UINT error_mode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+  const bool is_root = std::ranges::any_of(RootNames(judged_name), [&](const std::wstring& root) {
+    const ScopedKernelHandle entry = OpenToExamine(root);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!entry || !::GetFileInformationByHandle(entry.Get(), &info) ||
+        (uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow) != held_index) {
+      return false;
+    }
+    if (info.dwVolumeSerialNumber == held.dwVolumeSerialNumber) return true;
+    // Wine may give one volume a serial number for each drive letter that leads to it.
+    if (held_place.empty()) held_place = FinalNameOf(folder, VOLUME_NAME_NT);
+    return !held_place.empty() &&
+           FilePath::CompareEqualIgnoreCase(FinalNameOf(entry, VOLUME_NAME_NT), held_place);
+  });
+  ::SetErrorMode(error_mode);
+  return is_root;
 }
 
 bool IsSameEntry(const std::wstring& a, const std::wstring& b) {

@@ -25,6 +25,17 @@ ScopedKernelHandle OpenToExamine(const std::wstring& path);
 /// that GetFinalPathNameByHandleW() is asked for. Empty if it cannot say.
 std::wstring FinalNameOf(const ScopedKernelHandle& entry, DWORD volume_name = VOLUME_NAME_DOS);
 
+/// Where the system says an open entry is: its device's name and its path there, such as
+/// "\Device\HarddiskVolume3\a\b.txt", links resolved (Wine names a drive "\??\C:"). One
+/// question to the system, so cheap enough to ask of every entry that a walk reaches. Empty if it
+/// cannot say.
+std::wstring ObjectNameOf(const ScopedKernelHandle& entry);
+
+/// True if `entry_name`, an ObjectNameOf(), names the entry `name` of the folder whose
+/// ObjectNameOf() is `folder_name`: the folder's part as the system compares names, the entry's own
+/// letter for letter, since a folder that keeps case may hold "a.txt" beside "A.TXT".
+bool IsNamedIn(std::wstring_view entry_name, std::wstring_view folder_name, std::wstring_view name);
+
 /// The one name under which the system is asked about, and acts on, what a caller's `path` names,
 /// so that what is judged is what is acted on. "\\?\" and "\??\" names, which the system takes as
 /// they stand, keep their text; "\\.\" names and plain ones get their full form from the system and
@@ -77,6 +88,13 @@ std::wstring FullPath(const std::wstring& path);
 /// that is a root under another name is refused too. False for devices ("\\?\GLOBALROOT\..."),
 /// whose roots cannot be told.
 bool IsBelowRoot(const std::wstring& name);
+
+/// True if the open folder `folder` is the root of a drive, a volume, a mount point or the share on
+/// which the system name `judged_name` lies, under whatever name or link it was reached: judged on
+/// the handle, by where the system says it is and by its volume and number against those of each
+/// such root, so that nothing swapped in since the name was judged can matter. A folder that
+/// cannot be examined counts as a root.
+bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_name);
 
 /// True if both paths lead to one existing entry: links, short names and mapped drives are seen
 /// through.

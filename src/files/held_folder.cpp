@@ -224,7 +224,8 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
     const std::optional<HeldFolder> parent = OpenFollowing(parent_name);
     const std::optional<ListedEntry> listed =
         parent ? parent->Find(std::wstring_view(judged_name).substr(separator + 1)) : std::nullopt;
-    if (!listed || listed->IsLink() || !parent->IsListed(folder.handle_, *listed)) {
+    if (!listed || listed->IsLink() ||
+        !parent->IsListed(folder.handle_, *listed, (extra_access & DELETE) != 0)) {
       Fail(kEntryChangedHands);
       return std::nullopt;
     }
@@ -269,26 +270,29 @@ std::optional<std::vector<ListedEntry>> HeldFolder::List() const {
 std::optional<HeldEntry> HeldFolder::Reach(const ListedEntry& listed, DWORD access) const {
   Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
                                FILE_OPEN_REPARSE_POINT);
-  if (!opened.handle || !IsListed(opened.handle, listed)) return std::nullopt;
+  const bool by_place = !listed.IsFolder() || (access & DELETE) != 0;
+  if (!opened.handle || !IsListed(opened.handle, listed, by_place)) return std::nullopt;
   return HeldEntry(std::move(opened.handle));
 }
 
 bool HeldFolder::RemoveListed(const ListedEntry& listed, bool with_read_only) const {
   const DWORD access = DELETE | (with_read_only ? FILE_WRITE_ATTRIBUTES : 0);
-  if (!listed.IsFolder() && !listed.IsLink()) {
-    // Removed as the handle closes, at once. A read-only file refuses that, with access denied.
-    if (OpenRelative(handle_.Get(), listed.name, DELETE, FILE_OPEN,
-                     FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_DELETE_ON_CLOSE)
-            .handle) {
-      return true;
-    }
-    if (!with_read_only || ::GetLastError() != ERROR_ACCESS_DENIED) return false;
+  if (listed.IsFolder() || listed.IsLink()) {
+    std::optional<HeldEntry> entry = Reach(listed, access);
+    return entry && entry->Remove(with_read_only);
   }
-  std::optional<HeldEntry> entry = Reach(listed, access);
-  return entry && entry->Remove(with_read_only);
+  // Whatever file or link to a file has the name now goes, never a folder and never what a link
+  // leads to, so its number need not be asked; only where the system places what it opened, since
+  // Wine opens a host's link to a file as that file.
+  Opened opened = OpenRelative(handle_.Get(), listed.name, access | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                               FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+  if (!opened.handle) return false;
+  if (!IsUnderItsName(opened.handle, listed.name)) return Fail(kEntryChangedHands);
+  return RemoveThrough(std::move(opened.handle), with_read_only);
 }
 
-bool HeldFolder::IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed) const {
+bool HeldFolder::IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed,
+                          bool by_place) const {
   const std::optional<DWORD> attributes = AttributesOf(entry.Get());
   if (!attributes) return false;
   constexpr DWORD kKind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
@@ -297,10 +301,13 @@ bool HeldFolder::IsListed(const ScopedKernelHandle& entry, const ListedEntry& li
     const std::optional<uint64_t> number = NumberOf(entry.Get());
     if (!number) return false;
     same = *number == listed.id;
-  } else if (same) {
-    // A file system that numbers nothing: where the system says the entry is must do.
-    same = IsUnderItsName(entry, listed.name);
   }
+  // Wine lists and opens a host's link to a file as the file it leads to, number and all, and
+  // removes a handle's entry by the name that it places it under: only that place tells. A folder
+  // link lists as one, and a walk that only reads need not ask of folders, whose place Wine also
+  // reads through a parent swapped meanwhile. On a file system that numbers nothing the place is
+  // all there is.
+  if (same && (by_place || listed.id == 0)) same = IsUnderItsName(entry, listed.name);
   if (!same) Fail(kEntryChangedHands);
   return same;
 }
@@ -391,7 +398,7 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
   // number. Its final name would not do, since the system may read that after a swap.
   if (opened.disposition != FILE_CREATED) {
     const std::optional<ListedEntry> listed = Find(name);
-    if (!listed || listed->IsLink() || !IsListed(opened.handle, *listed)) {
+    if (!listed || listed->IsLink() || !IsListed(opened.handle, *listed, /*by_place=*/false)) {
       Fail(kEntryChangedHands);
       return std::nullopt;
     }
@@ -412,10 +419,8 @@ ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bo
       handle_.Get(), name, access | FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES,
       FILE_OPEN, kFileOptions, /*attributes=*/0, sharing);
   if (!existing.handle) return {};
-  // Wine lists and opens a host's link to a file as the file it leads to: its final name tells.
   const std::optional<ListedEntry> listed = Find(name);
-  if (!listed || listed->IsLink() || !IsListed(existing.handle, *listed) ||
-      !IsUnderItsName(existing.handle, name)) {
+  if (!listed || listed->IsLink() || !IsListed(existing.handle, *listed, /*by_place=*/true)) {
     Fail(kEntryChangedHands);
     return {};
   }
@@ -431,15 +436,17 @@ bool HeldFolder::Remove(bool with_read_only) && {
   return RemoveThrough(std::move(handle_), with_read_only);
 }
 
-const std::wstring& HeldFolder::FinalName() const {
-  if (final_name_.empty()) final_name_ = FinalNameOf(handle_);
-  return final_name_;
+const std::wstring& HeldFolder::PlacedName() const {
+  if (placed_name_.empty()) placed_name_ = ObjectNameOf(handle_);
+  return placed_name_;
 }
 
 bool HeldFolder::IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_view name) const {
-  const std::wstring found = FinalNameOf(entry);
-  return !found.empty() && !FinalName().empty() &&
-         FilePath::CompareEqualIgnoreCase(found, Joined(FinalName(), name));
+  if (IsNamedIn(ObjectNameOf(entry), PlacedName(), name)) return true;
+  // Under Wine a place is read off the drives' links, which other processes may change meanwhile:
+  // it is asked once more before the entry is refused.
+  placed_name_ = ObjectNameOf(handle_);
+  return IsNamedIn(ObjectNameOf(entry), placed_name_, name);
 }
 
 bool WalkTree(const HeldFolder& top, const TreeVisitor& visitor, DWORD folder_access) {

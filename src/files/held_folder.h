@@ -89,15 +89,17 @@ class HeldFolder {
   std::optional<std::vector<ListedEntry>> List() const;
 
   /// The entry `listed`, opened relative to this folder with `access` and never through a link:
-  /// the handle holds the entry that was listed (its number), and holds a link only where one was
-  /// listed. Nothing otherwise, with kEntryChangedHands where the name changed hands, or the
-  /// system's error.
+  /// the handle holds the entry that was listed (its number), holds a link only where one was
+  /// listed, and, for a file or a folder reached with DELETE, is placed by the system under this
+  /// folder and that name. Wine lists and opens a host's link to a file as the file it leads to,
+  /// and only that place tells them apart. Nothing otherwise, with kEntryChangedHands where the
+  /// name changed hands or is such a link, or the system's error.
   std::optional<HeldEntry> Reach(const ListedEntry& listed, DWORD access) const;
 
   /// Removes the entry `listed` of this folder, as Reach() and HeldEntry::Remove() do, with DELETE
-  /// and, for `with_read_only`, FILE_WRITE_ATTRIBUTES. A plain file goes in one step, as it is
-  /// opened: whatever file or link to a file has its name then goes, never what a link leads to and
-  /// never a folder, so that its number need not be asked.
+  /// and, for `with_read_only`, FILE_WRITE_ATTRIBUTES. For a plain file only the place is checked:
+  /// whatever file or link to a file has its name then goes, never what a link leads to and never a
+  /// folder, so that its number need not be asked.
   bool RemoveListed(const ListedEntry& listed, bool with_read_only) const;
 
   /// What the entry `listed` leads to now, a link followed, opened relative to this folder with
@@ -141,19 +143,20 @@ class HeldFolder {
   HeldFolder(ScopedKernelHandle handle, std::wstring name)
       : handle_(std::move(handle)), name_(std::move(name)) {}
 
-  // Where the system says that this folder is, asked once.
-  const std::wstring& FinalName() const;
-  // True if `entry`, reached from here under `name`, is found under that name, not elsewhere.
+  // Where the system says that this folder is, its ObjectNameOf(), asked once.
+  const std::wstring& PlacedName() const;
+  // True if the system places `entry`, reached from here under `name`, under that name and not
+  // elsewhere, as it places a link that it followed.
   bool IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_view name) const;
   // True if `entry` is what this folder lists under `listed`'s name: of its kind, no link unless
-  // listed as one, and under its number.
-  bool IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed) const;
+  // listed as one, under its number, and, `by_place`, placed under that name.
+  bool IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed, bool by_place) const;
   // The entry that this folder lists under `name` now.
   std::optional<ListedEntry> Find(std::wstring_view name) const;
 
   ScopedKernelHandle handle_;
   std::wstring name_;
-  mutable std::wstring final_name_;  // Empty until asked, or if the system cannot say.
+  mutable std::wstring placed_name_;  // Empty until asked, or if the system cannot say.
 };
 
 /// One step of a walk: the entry `entry`, listed by `folder`, and its name below the walk's top,

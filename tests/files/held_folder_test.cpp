@@ -122,6 +122,33 @@ TEST_F(HeldFolderTest, OpensFoldersOfMappedDrivesSharesAndTheirRoots) {
   EXPECT_EQ(::GetLastError(), kEntryChangedHands);
 }
 
+// A drive's root is a plain host folder under Wine, which another path reaches as an ordinary
+// subfolder: only the handle tells that it is the root. The folder that a server shares is a root
+// only under the share's name, as it is on Windows.
+TEST_F(HeldFolderTest, KnowsARootByItsHandleUnderEveryNameThatLeadsThere) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  ASSERT_TRUE(roots.InPlace());
+  LinkFolder(L"to root", L"drive");
+  LinkFolder(L"to share", L"server\\share");
+  const struct {
+    std::wstring name;
+    bool is_root;
+  } kCases[] = {
+      {roots.drive() + L"\\", true},   {Text(L"drive"), true},
+      {Text(L"to root"), true},        {roots.share(), true},
+      {Text(L"server\\share"), false}, {Text(L"to share"), false},
+      {Text(L"drive\\sub"), false},    {roots.share() + L"\\sub", false},
+      {Text(L"server"), false},        {Text({}), false},
+  };
+  for (const auto& row : kCases) {
+    const std::wstring name = SystemName(row.name);
+    const std::optional<HeldFolder> folder = HeldFolder::OpenFollowing(name);
+    ASSERT_TRUE(folder) << testing::PrintToString(row.name);
+    EXPECT_EQ(IsRootFolder(folder->handle(), name), row.is_root)
+        << testing::PrintToString(row.name);
+  }
+}
+
 TEST_F(HeldFolderTest, FollowsALinkOnlyWhereAskedTo) {
   Write(L"outside\\z", "z");
   Write(L"tree\\x", "x");
@@ -193,11 +220,14 @@ TEST_F(HeldFolderTest, ActsOnTheFolderItHoldsWhereverItWent) {
 
   const std::vector<ListedEntry> inside = sub->List().value();
   ASSERT_EQ(inside.size(), 2u);
-  std::optional<HeldEntry> a = sub->Reach(Find(inside, L"a"), DELETE);
-  ASSERT_TRUE(a);
-  EXPECT_TRUE(a->Remove(/*with_read_only=*/false));
-  // Wine removes a name by the path it was opened under, and only if that still leads to the same
-  // file, so there the moved file stays; Windows removes it. Nothing outside goes on either.
+  // Wine places what it opens here by the path that the folder was opened under, which leads
+  // outside now, and would remove by that: the file is refused. Windows reaches the moved file and
+  // removes it. Nothing outside goes on either.
+  if (std::optional<HeldEntry> a = sub->Reach(Find(inside, L"a"), DELETE)) {
+    EXPECT_TRUE(a->Remove(/*with_read_only=*/false));
+  } else {
+    EXPECT_EQ(::GetLastError(), kEntryChangedHands);
+  }
   EXPECT_EQ(Read(L"moved\\b\\c"), "2");
   EXPECT_EQ(Read(L"outside\\a"), "keep");
 }
