@@ -88,6 +88,11 @@ class HeldFolder {
   /// system's order. Nothing if it cannot be read; GetLastError() then says why.
   std::optional<std::vector<ListedEntry>> List() const;
 
+  /// The entry that this folder lists under `name` (or under its 8.3 name) now, as List() would
+  /// give it, with the name as the folder keeps it. Nothing, with kEntryChangedHands, if it lists
+  /// none.
+  std::optional<ListedEntry> Find(std::wstring_view name) const;
+
   /// The entry `listed`, opened relative to this folder with `access` and never through a link:
   /// the handle holds the entry that was listed (its number), holds a link only where one was
   /// listed, and, for a file or a folder reached with DELETE, is placed by the system under this
@@ -151,8 +156,6 @@ class HeldFolder {
   // True if `entry` is what this folder lists under `listed`'s name: of its kind, no link unless
   // listed as one, under its number, and, `by_place`, placed under that name.
   bool IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed, bool by_place) const;
-  // The entry that this folder lists under `name` now.
-  std::optional<ListedEntry> Find(std::wstring_view name) const;
 
   ScopedKernelHandle handle_;
   std::wstring name_;
