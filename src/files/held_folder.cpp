@@ -205,7 +205,30 @@ std::optional<std::pair<ScopedKernelHandle, DWORD>> OpenFolder(const std::wstrin
   return std::pair(std::move(handle), *attributes);
 }
 
+// The folder that holds the entry that a system name names, and the entry's name there.
+std::pair<std::wstring, std::wstring_view> SplitName(const std::wstring& name) {
+  const size_t separator = name.rfind(L'\\');
+  std::wstring folder = name.substr(0, separator);
+  if (folder.ends_with(L':')) folder += L'\\';
+  return {std::move(folder), std::wstring_view(name).substr(separator + 1)};
+}
+
 }  // namespace
+
+std::optional<NamedEntry> NamedEntry::Open(const std::wstring& judged_name, DWORD access) {
+  if (IsRootPath(judged_name) || judged_name.rfind(L'\\') == judged_name.npos) {
+    Fail(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  const auto [folder_name, own_name] = SplitName(judged_name);
+  std::optional<HeldFolder> folder = HeldFolder::OpenFollowing(folder_name);
+  if (!folder) return std::nullopt;
+  std::optional<ListedEntry> listed = folder->Find(own_name);
+  if (!listed) return std::nullopt;
+  std::optional<HeldEntry> entry = folder->Reach(*listed, access);
+  if (!entry) return std::nullopt;
+  return NamedEntry{*std::move(folder), *std::move(listed), *std::move(entry)};
+}
 
 std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWORD extra_access) {
   auto opened = OpenFolder(judged_name, kListAccess | extra_access,
@@ -218,12 +241,9 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& judged_name, DWOR
   HeldFolder folder(std::move(opened->first), judged_name);
   // A root is no link; anything else must be what its folder lists under its name.
   if (!IsRootPath(judged_name)) {
-    const size_t separator = judged_name.rfind(L'\\');
-    std::wstring parent_name = judged_name.substr(0, separator);
-    if (parent_name.ends_with(L':')) parent_name += L'\\';
+    const auto [parent_name, own_name] = SplitName(judged_name);
     const std::optional<HeldFolder> parent = OpenFollowing(parent_name);
-    const std::optional<ListedEntry> listed =
-        parent ? parent->Find(std::wstring_view(judged_name).substr(separator + 1)) : std::nullopt;
+    const std::optional<ListedEntry> listed = parent ? parent->Find(own_name) : std::nullopt;
     if (!listed || listed->IsLink() ||
         !parent->IsListed(folder.handle_, *listed, (extra_access & DELETE) != 0)) {
       Fail(kEntryChangedHands);
@@ -338,7 +358,9 @@ std::optional<ListedEntry> HeldFolder::Find(std::wstring_view name) const {
                                   FileIdBothDirectoryInformation, /*ReturnSingleEntry=*/TRUE, &mask,
                                   /*RestartScan=*/TRUE);
   if (!NT_SUCCESS(status)) {
-    Fail(kEntryChangedHands);
+    constexpr NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
+    Fail(status == kStatusNoSuchFile || status == kStatusNoMoreFiles ? ERROR_FILE_NOT_FOUND
+                                                                     : kEntryChangedHands);
     return std::nullopt;
   }
   const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(record);

@@ -89,7 +89,7 @@ class HeldFolder {
   std::optional<std::vector<ListedEntry>> List() const;
 
   /// The entry that this folder lists under `name` (or under its 8.3 name) now, as List() would
-  /// give it, with the name as the folder keeps it. Nothing, with kEntryChangedHands, if it lists
+  /// give it, with the name as the folder keeps it. Nothing, with ERROR_FILE_NOT_FOUND, if it lists
   /// none.
   std::optional<ListedEntry> Find(std::wstring_view name) const;
 
@@ -160,6 +160,21 @@ class HeldFolder {
   ScopedKernelHandle handle_;
   std::wstring name_;
   mutable std::wstring placed_name_;  // Empty until asked, or if the system cannot say.
+};
+
+/// An entry that a system name names, opened as itself: its folder held by the name that leads
+/// there, links on the way followed as in any name that a caller gives, and the entry reached
+/// through it as that folder lists it, never through a link there.
+struct NamedEntry {
+  /// The entry that the judged system name `judged_name` names, opened with `access` as
+  /// HeldFolder::Reach() opens it: a link as the link, and nothing that Wine places elsewhere.
+  /// Nothing, with ERROR_ACCESS_DENIED for a root, which is no entry of a folder, with
+  /// kEntryChangedHands or the system's error otherwise.
+  static std::optional<NamedEntry> Open(const std::wstring& judged_name, DWORD access);
+
+  HeldFolder folder;
+  ListedEntry listed;
+  HeldEntry entry;
 };
 
 /// One step of a walk: the entry `entry`, listed by `folder`, and its name below the walk's top,

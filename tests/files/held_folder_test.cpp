@@ -149,6 +149,31 @@ TEST_F(HeldFolderTest, KnowsARootByItsHandleUnderEveryNameThatLeadsThere) {
   }
 }
 
+// Under Wine a host's link to a file lists and opens as the file that it leads to.
+TEST_F(HeldFolderTest, OpensANamedEntryAsItselfAndNoHostLinkAsWhatItLeadsTo) {
+  WriteTree(L"tree", {{L"file", "f"}, {L"sub\\", ""}});
+  Write(L"outside", "o");
+  ASSERT_EQ(qxtest::RunOnHost({"ln", "-s", "--", qxtest::HostPath(Text(L"outside")),
+                               qxtest::HostPath(Text(L"tree\\link"))}),
+            0);
+  const struct {
+    const wchar_t* name;
+    DWORD error;  // ERROR_SUCCESS where it opens.
+  } kCases[] = {{L"tree\\file", ERROR_SUCCESS},
+                {L"tree\\FILE", ERROR_SUCCESS},
+                {L"tree\\sub", ERROR_SUCCESS},
+                {L"tree\\link", kEntryChangedHands},
+                {L"tree\\none", ERROR_FILE_NOT_FOUND}};
+  for (const auto& row : kCases) {
+    const std::optional<NamedEntry> named = NamedEntry::Open(SystemName(Text(row.name)), DELETE);
+    EXPECT_EQ(named ? DWORD{ERROR_SUCCESS} : ::GetLastError(), row.error)
+        << testing::PrintToString(row.name);
+  }
+  EXPECT_EQ(NamedEntry::Open(SystemName(Text(L"tree\\FILE")), DELETE)->listed.name, L"file");
+  EXPECT_FALSE(NamedEntry::Open(L"\\\\?\\C:\\", DELETE));
+  EXPECT_EQ(::GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+}
+
 TEST_F(HeldFolderTest, FollowsALinkOnlyWhereAskedTo) {
   Write(L"outside\\z", "z");
   Write(L"tree\\x", "x");
