@@ -105,9 +105,10 @@ UINT DestroyRequestMessage() {
   return message;
 }
 
-// Every way to show a window, whoever takes it, is one of these: a change of place that shows it
-// (ShowWindow(), SetWindowPos()) or a change of style that adds WS_VISIBLE. A shown top-level
-// window could be moved or sized from outside, which holds its thread.
+// The ways to show a window that ask it first: a change of place that shows it (ShowWindow(),
+// SetWindowPos()) or a change of style that adds WS_VISIBLE. A shown top-level window could be
+// moved or sized from outside, which holds its thread. WM_SETREDRAW's default processing and a
+// place set with SWP_NOSENDCHANGING show it without asking, as a process that means to meddle may.
 void KeepHidden(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_WINDOWPOSCHANGING) {
     reinterpret_cast<WINDOWPOS*>(lparam)->flags &= ~SWP_SHOWWINDOW;

@@ -21,8 +21,9 @@ void ReleaseWindowClass(const wchar_t* name);
 HWND CreateMessageWindow(const wchar_t* class_name, WNDPROC procedure, void* parameter);
 
 /// True for a message that DefWindowProcW() answers by ending the window, showing it or holding its
-/// thread. Any process on the desktop can send these to the library's hidden windows, which have no
-/// frame, menu or input and end only when their owner ends them, so their procedures drop them:
+/// thread in one of the system's own loops. Any process on the desktop can send these to the
+/// library's hidden windows, which have no frame, menu or input and are ended by their owner, so
+/// their procedures drop them:
 /// - WM_CLOSE destroys the window;
 /// - so does the system command to close, which comes back as WM_CLOSE. Restoring, minimizing and
 ///   maximizing show a top-level window, and moving and sizing a shown one hold the thread in a
@@ -43,8 +44,10 @@ void DestroyWindowFromAnyThread(HWND window);
 /// message that IsHarmfulByDefault() names, which is dropped, or this process's own request from
 /// DestroyWindowFromAnyThread(), which destroys the window. The message that carries that request
 /// can be sent by anyone; only the request that this process recorded for the window, with the
-/// number drawn for it, is obeyed. A change of the window's place or style that would show it is
-/// changed to leave it hidden, and left to the procedure: the library never shows these windows.
+/// number drawn for it, is obeyed. A change of the window's place or style that would show it, and
+/// that asks the window first, is changed to leave it hidden, and left to the procedure: the
+/// library never shows these windows. Nothing here keeps out a process of the same user that means
+/// to meddle, which can show the window by WM_SETREDRAW or SWP_NOSENDCHANGING, or re-parent it.
 bool TakeHiddenWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 /// Whether Windows takes the two for the same class name, which it does regardless of case.

@@ -17,8 +17,9 @@ using detail::ValueAs;
 
 constexpr char kPathSeparator = '.';
 
-// A key or path that a caller names must be UTF-8, unless the dictionary holds it: the readers keep
-// a sender's keys by their own rules, and a key that is there is always fair to name.
+// A path, and a key that a caller looks for or removes, must be UTF-8 unless the dictionary holds
+// it: the readers keep a sender's keys by their own rules, and a key that is there is always fair
+// to name. A key stored without a path is not checked, as the readers and copies store theirs.
 void CheckKey(StringPiece key) { DCHECK_AS(IsStringUTF8(key.as_string()), "IsStringUTF8(key)"); }
 
 void CheckPath(StringPiece path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -39,34 +40,40 @@ class PrivateRegistry {
  private:
   static void Collect(HKEY key, const std::wstring& path,
                       std::map<std::wstring, std::string>& contents) {
-    constexpr DWORD kLongestValueName = 16383;
-    constexpr DWORD kLongestKeyName = 255;
-    std::wstring name(kLongestValueName + 1, L'\0');
-    std::string bytes(4096, '\0');
-    for (DWORD index = 0;; ++index) {
-      DWORD length = kLongestValueName + 1;
+    // Room as the key itself reports it: Wine makes key names longer than Windows allows.
+    DWORD subkeys = 0, longest_subkey = 0, values = 0, longest_value_name = 0, largest_value = 0;
+    if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, &longest_subkey, nullptr,
+                           &values, &longest_value_name, &largest_value, nullptr,
+                           nullptr) != ERROR_SUCCESS) {
+      throw std::runtime_error("cannot read a key of the private registry");
+    }
+    std::wstring name(std::max(longest_subkey, longest_value_name) + 1, L'\0');
+    std::string bytes(largest_value, '\0');
+    for (DWORD index = 0; index < values; ++index) {
+      auto length = static_cast<DWORD>(name.size());
       DWORD type = REG_NONE;
       auto size = static_cast<DWORD>(bytes.size());
       if (::RegEnumValueW(key, index, name.data(), &length, nullptr, &type,
                           reinterpret_cast<BYTE*>(bytes.data()), &size) != ERROR_SUCCESS) {
-        break;
+        throw std::runtime_error("cannot list a value of the private registry");
       }
       contents[path + L'|' + name.substr(0, length)] =
           std::to_string(type) + ':' + bytes.substr(0, size);
     }
-    for (DWORD index = 0;; ++index) {
-      DWORD length = kLongestKeyName + 1;
+    for (DWORD index = 0; index < subkeys; ++index) {
+      auto length = static_cast<DWORD>(name.size());
       if (::RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
           ERROR_SUCCESS) {
-        break;
+        throw std::runtime_error("cannot list a key of the private registry");
       }
       const std::wstring child = name.substr(0, length);
       const std::wstring subpath = path + L'\\' + child;
       contents[subpath];
       qx::ScopedRegistryKey subkey;
-      if (::RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, subkey.Receive()) == ERROR_SUCCESS) {
-        Collect(subkey.Get(), subpath, contents);
+      if (::RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, subkey.Receive()) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot open a key of the private registry");
       }
+      Collect(subkey.Get(), subpath, contents);
     }
   }
 

@@ -142,6 +142,31 @@ TEST_F(Registry, ANullNameDeletesNothing) {
   EXPECT_EQ(log.TakeMessages(), "Check failed: name. ");
 }
 
+TEST_F(Registry, ATreeGoesWholeWhateverTheLengthOfItsKeysNames) {
+  // Windows stops at 255 characters; Wine makes one more.
+  const std::wstring kLongest(255, L'y');
+  const std::wstring kLonger(256, L'x');
+  const std::wstring kBelow = kPath + L"\\"s;
+  if (!RegKey(HKEY_CURRENT_USER, (kBelow + L"top\\" + kLonger).c_str(), KEY_SET_VALUE).Valid()) {
+    GTEST_SKIP() << "This system makes no key name longer than 255 characters";
+  }
+  // Keys listed before, between and after the long names, all of which go, and one beside the tree.
+  for (const std::wstring& name :
+       {L"top\\a"s, L"top\\" + kLonger + L"\\" + kLongest, L"top\\" + kLonger + L"\\z",
+        L"top\\" + kLongest, L"top\\z"s, L"kept"s}) {
+    ASSERT_EQ(RegKey(HKEY_CURRENT_USER, (kBelow + name).c_str(), KEY_SET_VALUE).WriteValue(L"v", 1),
+              ERROR_SUCCESS);
+  }
+  auto expected = registry_.Contents();
+  ASSERT_TRUE(expected.contains(L"\\" + kBelow + L"top\\" + kLonger + L"\\" + kLongest));
+  std::erase_if(expected, [&](const auto& entry) {
+    return entry.first.starts_with(L"\\" + kBelow + L"top");
+  });
+
+  EXPECT_EQ(key_.DeleteKey(L"top"), ERROR_SUCCESS);
+  EXPECT_EQ(registry_.Contents(), expected);
+}
+
 TEST_F(Registry, TheEditorRoundTripsEveryKindOfValue) {
   RegEdit editor(HKEY_CURRENT_USER, kPath, RegEdit::ACCESS_KEY_READ | RegEdit::ACCESS_KEY_WRITE);
   EXPECT_TRUE(editor.WriteValue(L"int", -2));

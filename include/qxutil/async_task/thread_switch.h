@@ -8,8 +8,12 @@ namespace async_task {
 class MessagePumpForUI;
 
 /// The hidden top-level window, of class and title "MyTarn", through which other threads wake a
-/// MessagePumpForUI, whichever message loop its thread is in. It stays hidden whoever asks to show
-/// it, and no other process can close, move or size it.
+/// MessagePumpForUI, whichever message loop its thread is in. No stray or broadcast message closes
+/// it or holds its thread in one of the system's own modal loops, and it stays hidden when asked to
+/// show itself (see ThreadWindowProc()). A process of the same user that means to meddle is not
+/// kept out, since Windows keeps no boundary between one user's processes on a desktop: it can show
+/// the window or hold its thread as it could any window's, for one by sending it WM_SETREDRAW or by
+/// SetWindowPos() with SWP_NOSENDCHANGING, which make it visible without asking it.
 class QX_API CThreadSwitch {
  public:
   /// The message that PostToHandler() posts: wParam is the pump, and lParam the code.
@@ -44,7 +48,8 @@ class QX_API CThreadSwitch {
 
   /// Hands kSwitchMessage and WM_TIMER to the pump in `wparam`, provided that is a living pump of
   /// the calling thread. Drops requests to close the window, system commands and presses of mouse
-  /// buttons on its frame, and refuses to show it. All else goes to DefWindowProcW().
+  /// buttons on its frame, and keeps it hidden through every change of place or style that it is
+  /// asked about. All else goes to DefWindowProcW().
   static LRESULT CALLBACK ThreadWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:

@@ -7,12 +7,17 @@
 // that made its window. That thread must dispatch messages, and the handler is called on it.
 // Destroy every endpoint before the DLL is unloaded.
 //
-// Any process can find an endpoint's window, send it records and ask it to close; only its owner
-// ends it, through UnInit(), the destructor or assignment. If the window ends in another way (the
-// host's own DestroyWindow(), or the end of its thread), the endpoint is no longer found, receives
-// nothing and GetSafeHwnd() is null; it still sends, naming no window as the sender. To be found
-// again, the host calls Init(), which makes a new window and, for a client, starts to connect
-// again.
+// Any process can find an endpoint's window, send it records and ask it to close, which it ignores.
+// Its owner ends it through UnInit(), the destructor or assignment. If the window ends in another
+// way (the host's own DestroyWindow(), the end of its thread, or the end of a window that another
+// process made its parent), the endpoint is no longer found, receives nothing and GetSafeHwnd() is
+// null; it still sends, naming no window as the sender. To be found again, the host calls Init(),
+// which makes a new window and, for a client, starts to connect again.
+//
+// The window refuses stray requests, not a process of the same user that means to meddle: Windows
+// keeps no boundary between one user's processes on a desktop. Such a process can re-parent the
+// window to one of its own, and then show it or hold its thread as it could any window's, and can
+// overwrite the GWLP_USERDATA in which the window keeps its endpoint.
 
 #include <cstdint>
 #include <map>
@@ -56,10 +61,11 @@ class QX_API CIPCCDObject {
   virtual ~CIPCCDObject();
 
   /// Receives the window's messages. The base's body gives them default processing, but drops
-  /// what any process can send to close the window or hold its thread: WM_CLOSE, every system
-  /// command (one closes it, others open loops or dialogs of the system), and presses of mouse
-  /// buttons on its frame, whose default processing waits for mouse input that a hidden window
-  /// never gets. An override that answers them itself keeps what it does.
+  /// the messages by which any process could close the window or hold its thread in one of the
+  /// system's own loops: WM_CLOSE, every system command (one closes it, others open loops or
+  /// dialogs of the system), and presses of mouse buttons on its frame, whose default processing
+  /// waits for mouse input that a hidden window never gets. An override that answers them itself
+  /// keeps what it does.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
   /// Acts on a record; false if it was dropped. The base's body hands it to the handler, unless its

@@ -241,10 +241,14 @@ class EntryAllocator {
 /// Values by key, in the order of the keys' bytes.
 ///
 /// A `path` names a key in nested dictionaries: "a.b" is key "b" of the dictionary under "a", and
-/// "a..b" has the empty key between the two. A `key` is taken whole, dots included. Either fails a
-/// DCHECK if it is not UTF-8, unless the dictionary holds it: the readers keep a sender's keys as
-/// they were sent, noncharacters and (in the older one) bytes of any value included, and such a key
-/// is found, replaced and removed without a report.
+/// "a..b" has the empty key between the two. A `key` is taken whole, dots included.
+///
+/// A path that is not UTF-8 fails a DCHECK in Set, Get, Remove and their typed forms, and so does
+/// such a key in HasKey, the WithoutPathExpansion getters and RemoveWithoutPathExpansion, unless
+/// the dictionary holds it: the readers keep a sender's keys as they were sent, noncharacters and
+/// (in the older one) bytes of any value included, and such a key is found, replaced and removed
+/// without a report. SetWithoutPathExpansion and its typed forms store any key without a check, as
+/// the readers do, and Equals and MergeDictionary judge no key.
 ///
 /// A dictionary that a reader made keeps the memory of the entries it was read with until it is
 /// deleted itself, even if they are removed before.
