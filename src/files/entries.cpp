@@ -78,35 +78,12 @@ std::wstring RootOf(std::wstring name) {
   return name;
 }
 
-using ScopedVolumeSearch = ScopedResource<HANDLE, ::FindVolumeClose>;
-
-// The pieces of a list of texts that each end in a NUL.
-void AddEach(std::wstring_view texts, std::vector<std::wstring>& to) {
-  ForEachPiece<wchar_t>(texts, std::wstring_view(L"\0", 1), [&](std::wstring_view text) {
-    if (!text.empty()) to.emplace_back(text);
-  });
-}
-
-// The roots that a removal must never empty: every drive letter's, every volume's under each of
-// its names and mount points, and that of the share or drive on which `name` lies. Each letter is
-// tried, since Wine lists only the drives that it knew when it started.
+// The roots that a removal must never empty, besides those that the system names as such: every
+// drive letter's, and that of the share or drive on which `name` lies. Each letter is tried, since
+// Wine lists only the drives that it knew when it started.
 std::vector<std::wstring> RootNames(const std::wstring& name) {
   std::vector<std::wstring> roots;
   for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) roots.push_back({letter, L':', L'\\'});
-  wchar_t volume[MAX_PATH];
-  const ScopedVolumeSearch volumes(::FindFirstVolumeW(volume, MAX_PATH));
-  for (bool more = volumes.IsValid(); more;
-       more = ::FindNextVolumeW(volumes.Get(), volume, MAX_PATH)) {
-    roots.emplace_back(volume);
-    AddEach(ReadSystemText<wchar_t>([&](wchar_t* buffer, DWORD capacity) {
-              DWORD needed = 0;
-              if (::GetVolumePathNamesForVolumeNameW(volume, buffer, capacity, &needed)) {
-                return needed;
-              }
-              return ::GetLastError() == ERROR_MORE_DATA ? needed : DWORD{0};
-            }),
-            roots);
-  }
   roots.push_back(RootOf(name));
   return roots;
 }
@@ -299,6 +276,7 @@ bool IsBelowRoot(const std::wstring& name) {
 bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_name) {
   BY_HANDLE_FILE_INFORMATION held;
   if (!::GetFileInformationByHandle(folder.Get(), &held)) return true;
+  // A volume's root, also where a mount point or a drive letter led to it.
   if (FinalNameOf(folder, VOLUME_NAME_NONE) == L"\\") return true;
   const uint64_t held_index = uint64_t{held.nFileIndexHigh} << 32 | held.nFileIndexLow;
   std::wstring held_place;  // Its device's name, asked only where a root's number is the same.

@@ -91,9 +91,9 @@ bool IsBelowRoot(const std::wstring& name);
 
 /// True if the open folder `folder` is the root of a drive, a volume, a mount point or the share on
 /// which the system name `judged_name` lies, under whatever name or link it was reached: judged on
-/// the handle, by where the system says it is and by its volume and number against those of each
-/// such root, so that nothing swapped in since the name was judged can matter. A folder that
-/// cannot be examined counts as a root.
+/// the handle, by where the system says it is on its volume and by its volume and number against
+/// those of each drive letter's root and of that share, so that nothing swapped in since the name
+/// was judged can matter. A folder that cannot be examined counts as a root.
 bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_name);
 
 /// True if both paths lead to one existing entry: links, short names and mapped drives are seen
