@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +34,9 @@ struct RacedMove {
 
 void PrintTo(const RacedMove& row, std::ostream* out) { *out << row.name; }
 
+// A file is raced on one volume only: under Wine, which opens a host's link to a file as that file,
+// a swap in the middle of the opening can leave a handle to the file outside under the source's
+// name, which the copy onto another volume then reads, as its header says.
 const RacedMove kMoves[] = {
     {"FolderForALinkOutside", true, false, false},
     {"FolderForALinkToARoot", true, true, false},
