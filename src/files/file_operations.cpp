@@ -1,5 +1,11 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "files/entries.h"
 #include "files/folder_identity.h"
@@ -7,6 +13,7 @@
 #include "files/held_folder.h"
 #include "files/path_text.h"
 #include "files/tree_copy.h"
+#include "files/whole_file.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_util.h"
@@ -150,6 +157,128 @@ bool SystemNames(const FilePath& from, const FilePath& to, std::wstring& from_na
   return !from_name.empty() && !to_name.empty();
 }
 
+// What a move needs of its source: to rename it, and to remove it, read-only or not, once copied.
+constexpr DWORD kMoveAccess = DELETE | FILE_WRITE_ATTRIBUTES;
+
+// What a copy gives its file of the source's attributes; the rest are the file system's to give.
+constexpr DWORD kCopiedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                    FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The entry that the judged system name `source` names, opened as itself to be moved: never what a
+// link leads to, and no root, however it was reached.
+std::optional<detail::NamedEntry> OpenToMove(const std::wstring& source) {
+  std::optional<detail::NamedEntry> named = detail::NamedEntry::Open(source, kMoveAccess);
+  if (!named) {
+    // Where the system opens only what a folder link leads to, it cannot move the link.
+    if (::GetLastError() == detail::kEntryChangedHands && detail::IsFolderLink(source)) {
+      ::SetLastError(ERROR_NOT_SUPPORTED);
+    }
+    return std::nullopt;
+  }
+  const bool is_plain_folder = named->listed.IsFolder() && !named->listed.IsLink();
+  if (is_plain_folder && detail::IsRootFolder(named->entry.handle(), source)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  return named;
+}
+
+// Gives the entry that `entry` holds the system name `to`, replacing a file there as
+// MOVEFILE_REPLACE_EXISTING does, whatever names lead to the entry now.
+bool RenameThrough(const ScopedKernelHandle& entry, const std::wstring& to) {
+  // In the system's own form, "\??\C:\a" for "\\?\C:\a", which every version takes as it
+  // stands, whether or not it reads a Win32 name there; it need not end in a NUL, but gets one.
+  constexpr std::wstring_view kVerbatimPrefix = LR"(\\?\)";
+  if (!to.starts_with(kVerbatimPrefix)) return Refuse(ERROR_INVALID_NAME);
+  const std::wstring name = L"\\??\\" + to.substr(kVerbatimPrefix.size());
+  const DWORD name_bytes = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  const DWORD size = sizeof(FILE_RENAME_INFO) + name_bytes;
+  const auto block = std::make_unique<std::byte[]>(size);
+  auto* rename = new (block.get()) FILE_RENAME_INFO{};
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = name_bytes;
+  std::ranges::copy(name, rename->FileName);
+  rename->FileName[name.size()] = L'\0';
+  return ::SetFileInformationByHandle(entry.Get(), FileRenameInfo, rename, size);
+}
+
+// Copies the open file `source` from its start as the entry `name` of `folder`, with its
+// attributes and times, replacing a plain file there unless that is the source itself. A copy that
+// fails is removed again.
+bool CopyOpenFile(HANDLE source, const detail::HeldFolder& folder, std::wstring_view name) {
+  BY_HANDLE_FILE_INFORMATION identity;
+  FILE_BASIC_INFO look;
+  if (!::GetFileInformationByHandle(source, &identity) ||
+      !::GetFileInformationByHandleEx(source, FileBasicInfo, &look, sizeof(look))) {
+    return false;
+  }
+  // The source itself, reached by another name of its volume such as a share, would be emptied.
+  if (const std::optional<detail::ListedEntry> there = folder.Find(name)) {
+    const std::optional<detail::EntryIdentity> here = detail::IdentityOf(folder.handle());
+    const uint64_t index = uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow;
+    if (there->id == index && here && here->volume == identity.dwVolumeSerialNumber) {
+      return Refuse(ERROR_SHARING_VIOLATION);
+    }
+  }
+  ScopedKernelHandle copy = folder.MakeFile(name, GENERIC_WRITE, /*replace=*/true);
+  if (!copy) return false;
+  std::string block(detail::kFileBlockSize, '\0');
+  bool copied = true;
+  for (bool more = true; copied && more;) {
+    const std::optional<size_t> count = detail::ReadUpTo(source, block);
+    copied = count && detail::WriteAll(copy.Get(), std::string_view(block.data(), *count));
+    more = copied && *count == block.size();
+  }
+  look.ChangeTime.QuadPart = 0;  // The system's to set.
+  look.FileAttributes &= kCopiedAttributes;
+  if (look.FileAttributes == 0) look.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  copied = copied && ::SetFileInformationByHandle(copy.Get(), FileBasicInfo, &look, sizeof(look));
+  if (!copied) {
+    const ScopedLastError keep_error;
+    detail::HeldEntry(std::move(copy)).Remove(/*with_read_only=*/true);
+    return false;
+  }
+  return detail::CloseWritten(std::move(copy));
+}
+
+// A file that cannot be renamed onto another volume: copied there from the file held, read through
+// a handle that its folder reached as that same entry, and then removed through the handle held.
+bool MoveFileByCopy(detail::NamedEntry& moved, const std::wstring& to) {
+  const std::optional<detail::HeldFolder> folder =
+      detail::OpenParentFolder(to, /*with_parents=*/false);
+  if (!folder) return false;
+  {
+    const std::optional<detail::HeldEntry> source = moved.folder.Reach(moved.listed, GENERIC_READ);
+    if (!source || !CopyOpenFile(source->handle().Get(), *folder, detail::NamePart(to))) {
+      return false;
+    }
+  }
+  return moved.entry.Remove(/*with_read_only=*/true);
+}
+
+// A folder that cannot simply be renamed: its tree copied from the folder held, as a recursive
+// CopyDirectory() copies, into `to` where that is a folder, and then removed through the folders
+// that hold it, as Delete() removes.
+bool MoveTreeByCopy(const detail::NamedEntry& moved, const std::wstring& to) {
+  const std::optional<detail::HeldFolder> from = moved.folder.Enter(moved.listed);
+  if (!from) return false;
+  const std::wstring copy = detail::IsFolder(to) ? detail::ChildName(to, moved.listed.name) : to;
+  if (detail::IsSameOrInside(copy, from->name()) || detail::IsSameOrInside(from->name(), copy)) {
+    return Refuse(ERROR_INVALID_PARAMETER);
+  }
+  if (const std::optional<DWORD> objection = detail::ObjectionToCopying(*from, copy)) {
+    return Refuse(*objection);
+  }
+  const std::optional<detail::HeldFolder> top = detail::MakeNamedFolder(copy, true);
+  if (!top) return false;
+  constexpr detail::CopyRules kRules = {.read_back = true};
+  if (const auto fault = detail::CopyTree(*from, *top, copy, kRules)) return Refuse(fault->error);
+  return detail::CopyFolderLook(*from, *top) &&
+         detail::RemoveListedTree(moved.folder, moved.listed, /*with_read_only=*/true);
+}
+
 }  // namespace
 
 bool CreateDirectoryW(const FilePath& path) {
@@ -177,21 +306,24 @@ bool DeleteAfterReboot(const FilePath& path) {
 
 bool Move(const FilePath& from, const FilePath& to) {
   if (!IsUsable(from) || !IsUsable(to)) return false;
-  // The source is judged as a removal's would be, since it goes from where it is.
+  // A search would take wildcards for any name that they match.
+  if (detail::HasWildcards(from.value())) return Refuse(ERROR_INVALID_NAME);
+  // The source is judged as a removal's would be, since it goes from where it is, and then acted
+  // on only through the handle that answered.
   const std::wstring source = detail::RemovableName(from.value());
   const std::wstring destination = detail::SystemName(to.value());
   if (source.empty() || destination.empty()) return false;
-  const bool is_folder = detail::IsFolder(source);
+  std::optional<detail::NamedEntry> moved = OpenToMove(source);
+  if (!moved) return false;
+  const bool is_folder = moved->listed.IsFolder();
   if (!is_folder && (!NamesAFile(from) || !NamesAFile(to))) return false;
-  // A link goes as the link. Where the system would rename what it leads to, it stays.
-  const bool is_link = detail::IsFolderLink(source);
-  if (is_link && !detail::OpenFolderLinkItself(source, DELETE)) return false;
-  if (::MoveFileExW(source.c_str(), destination.c_str(),
-                    MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
-    return true;
-  }
+  if (RenameThrough(moved->entry.handle(), destination)) return true;
+  const DWORD rename_error = ::GetLastError();
   const ScopedLastError keep_error;
-  return is_folder && !is_link && CopyAndDeleteDirectory(from, to);
+  // A link goes as the link or not at all: what it leads to is never copied.
+  if (moved->listed.IsLink()) return false;
+  if (is_folder) return MoveTreeByCopy(*moved, destination);
+  return rename_error == ERROR_NOT_SAME_DEVICE && MoveFileByCopy(*moved, destination);
 }
 
 bool ReplaceFileW(const FilePath& from, const FilePath& to) {

@@ -10,6 +10,7 @@
 #include "support/host.h"
 #include "support/import_hook.h"
 #include "support/mapped_roots.h"
+#include "support/other_volume.h"
 
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -401,9 +402,18 @@ TEST_F(FileOperations, MoveRenamesOrFallsBackToCopying) {
   EXPECT_EQ(::GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});
 }
 
+// Judged on the folder that it opens: under Wine a drive's root is a plain host folder, which
+// another path, or one through a link, reaches as an ordinary subfolder.
 TEST_F(FileOperations, MoveNeverTakesARootAndMovesALinkOnlyAsTheLink) {
   const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
-  for (const std::wstring& root : roots.RootNames()) {
+  std::filesystem::create_directories(Text(L"holder"));
+  LinkFolder(L"holder\\up", L"");
+  std::vector<std::wstring> root_names = roots.RootNames();
+  for (const wchar_t* elsewhere : {L"drive", L"holder\\up\\drive"}) {
+    root_names.push_back(Text(elsewhere));
+    root_names.push_back(L"\\\\?\\" + Text(elsewhere));
+  }
+  for (const std::wstring& root : root_names) {
     SCOPED_TRACE(testing::PrintToString(root));
     // As the removals do, a name taken as it stands may not hold "..".
     const bool taken_as_it_stands = root.starts_with(L"\\\\?\\") || root.starts_with(L"\\??\\");
@@ -426,6 +436,109 @@ TEST_F(FileOperations, MoveNeverTakesARootAndMovesALinkOnlyAsTheLink) {
                          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
     if (moved) ::RemoveDirectoryW(Text(L"moved").c_str());
   }
+}
+
+// Each row moves one entry of "from", where a host's link to a folder and one to a file stand
+// beside a read-only file and a folder, into a folder on this volume and into one on another,
+// where the system cannot rename it. A link is never what moves in its target's place: it moves as
+// the link where the system can move it so, and is refused otherwise, and nothing is copied.
+TEST_F(FileOperations, MoveTakesTheEntryItNamesOnEveryVolumeAndNeverWhatALinkLeadsTo) {
+  constexpr uint64_t kYear2001 = 12'622'780'800 * 10'000'000ULL;
+  const Tree kFolder = {{L"a", "a"}, {L"b\\", ""}, {L"b\\c", "c"}};
+  const Tree kOutside = {{L"x", "x"}};
+  const qxtest::FolderOnAnotherVolume other(Text());
+  const auto host = [](const std::wstring& path) { return qxtest::HostPath(path); };
+  const auto is_host_link = [&](const std::wstring& path) {
+    return qxtest::RunOnHost({"test", "-L", host(path)}) == 0;
+  };
+  const auto fill = [&](const std::wstring& into) {
+    for (const std::wstring& folder : {Text(L"from"), into}) {
+      ASSERT_EQ(qxtest::RunOnHost({"rm", "-rf", "--", host(folder)}), 0);
+    }
+    WriteTree(L"from\\folder", kFolder);
+    Write(L"from\\file", "file");
+    {
+      const ScopedKernelHandle file(::CreateFileW(Text(L"from\\file").c_str(),
+                                                  FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                                  0, nullptr));
+      const FILETIME written = {static_cast<DWORD>(kYear2001), static_cast<DWORD>(kYear2001 >> 32)};
+      ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &written));
+    }
+    ASSERT_TRUE(::SetFileAttributesW(Text(L"from\\file").c_str(), FILE_ATTRIBUTE_READONLY));
+    LinkFolder(L"from\\folder link", L"outside");
+    ASSERT_EQ(qxtest::RunOnHost(
+                  {"ln", "-s", "--", host(Text(L"outside.txt")), host(Text(L"from\\file link"))}),
+              0);
+    qxtest::WriteTreeIn(into, {{L"existing.txt", "old"}, {L"existing\\kept", "kept"}});
+  };
+  WriteTree(L"outside", kOutside);
+  Write(L"outside.txt", "outside");
+
+  const struct {
+    const wchar_t* from;
+    const wchar_t* to;
+    DWORD refusal;       // ERROR_SUCCESS where it moves.
+    bool across = true;  // Also to another volume, with the same outcome there.
+  } kRows[] = {
+      {L"file", L"moved", ERROR_SUCCESS},
+      {L"folder", L"moved", ERROR_SUCCESS},
+      {L"file", L"existing.txt", ERROR_SUCCESS},
+      {L"folder", L"existing", ERROR_SUCCESS},
+      {L"file", L"existing", ERROR_ACCESS_DENIED, false},
+      // Wine opens a host's link only as what it leads to.
+      {L"folder link", L"moved", ERROR_NOT_SUPPORTED},
+      {L"file link", L"moved", ERROR_CANT_ACCESS_FILE},
+  };
+  std::vector<std::wstring> destinations = {Text(L"near")};
+  if (!other.path().empty()) destinations.push_back(other.path().native());
+  for (const std::wstring& into : destinations) {
+    for (const auto& row : kRows) {
+      if (into != destinations.front() && !row.across) continue;
+      SCOPED_TRACE(testing::PrintToString(
+          FilePath(std::wstring(row.from) + L" to " + into + L"\\" + row.to)));
+      fill(into);
+      const std::wstring source = Text(L"from\\") + row.from;
+      const std::wstring destination = into + L"\\" + row.to;
+      const bool is_folder = std::wstring_view(row.from) == L"folder";
+      const std::wstring moved_as = is_folder && std::wstring_view(row.to) == L"existing"
+                                        ? destination + L"\\folder"
+                                        : destination;
+      const bool moved = Move(FilePath(source), FilePath(destination));
+      const DWORD error = ::GetLastError();
+      EXPECT_EQ(ReadTree(L"outside"), kOutside);
+      EXPECT_TRUE(Exists(L"outside.txt") && Read(L"outside.txt") == "outside");
+      if (row.refusal != ERROR_SUCCESS && moved) {
+        // Where the system moves a link as itself.
+        EXPECT_TRUE(is_host_link(destination));
+        continue;
+      }
+      EXPECT_EQ(moved, row.refusal == ERROR_SUCCESS) << error;
+      if (!moved) {
+        EXPECT_EQ(error, row.refusal);
+        EXPECT_TRUE(std::wstring_view(row.from).ends_with(L"link") ? is_host_link(source)
+                                                                   : Exists(L"from\\file"));
+        EXPECT_EQ(
+            qxtest::ReadTreeIn(into),
+            (Tree{{L"existing.txt", "old"}, {L"existing\\", ""}, {L"existing\\kept", "kept"}}));
+        continue;
+      }
+      EXPECT_EQ(::GetFileAttributesW(source.c_str()), INVALID_FILE_ATTRIBUTES);
+      EXPECT_FALSE(is_host_link(moved_as));
+      if (is_folder) {
+        EXPECT_EQ(qxtest::ReadTreeIn(moved_as), kFolder);
+        EXPECT_EQ(qxtest::ReadBytes(into + L"\\existing\\kept"), "kept");
+        continue;
+      }
+      EXPECT_EQ(qxtest::ReadBytes(moved_as), "file");
+      WIN32_FILE_ATTRIBUTE_DATA found;
+      ASSERT_TRUE(::GetFileAttributesExW(moved_as.c_str(), GetFileExInfoStandard, &found));
+      EXPECT_TRUE(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+      EXPECT_EQ(uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32 |
+                    found.ftLastWriteTime.dwLowDateTime,
+                kYear2001);
+    }
+  }
+  if (other.path().empty()) GTEST_SKIP() << "no volume that a file cannot be renamed onto";
 }
 
 // A name that ends in a separator names a folder, so no file is read or made under it.
@@ -498,6 +611,18 @@ TEST_F(FileOperations, MoveKeepsTheSourceWhenTheCopyIsIncomplete) {
                                                       GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                       OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(Move(Path(L"源"), Path(L"into")));
+  // The renaming's reason: a folder replaces no folder.
+  EXPECT_EQ(::GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+  EXPECT_EQ(ReadTree(L"源"), SampleTree());
+
+  // Onto a volume where it cannot be renamed, with a file of the source that nobody may read.
+  const qxtest::FolderOnAnotherVolume other(Text());
+  if (other.path().empty()) GTEST_SKIP() << "no volume that a file cannot be renamed onto";
+  {
+    const ScopedKernelHandle unreadable = Hold(L"源\\誠實\\数据.dat");
+    EXPECT_FALSE(Move(Path(L"源"), FilePath(other.path() / L"moved")));
+    EXPECT_EQ(::GetLastError(), DWORD{ERROR_NOT_SAME_DEVICE});
+  }
   EXPECT_EQ(ReadTree(L"源"), SampleTree());
 }
 

@@ -155,14 +155,25 @@ QX_API bool Delete(const FilePath& path, bool recursive);
 QX_API bool DeleteAfterReboot(const FilePath& path);
 
 /// Moves a file or folder, also to another volume, replacing a file at `to`. A folder that cannot
-/// simply be renamed goes through CopyAndDeleteDirectory(), and so *into* an existing folder `to`.
-/// After a failure GetLastError() says why the renaming failed.
+/// simply be renamed is copied as a recursive CopyDirectory() copies, and so *into* an existing
+/// folder `to`, and only then removed as a recursive Delete() removes; a file that cannot be
+/// renamed onto another volume is copied with its attributes and times, and then removed. After a
+/// failure GetLastError() says why the renaming failed; files of a folder copied before it stay.
 ///
-/// The source is judged as Delete() judges it: a root under any name is refused with
-/// ERROR_ACCESS_DENIED. A folder link moves as the link, never what it leads to; where the system
-/// could only move its target (Wine, for a host's link) it is refused with ERROR_NOT_SUPPORTED, and
-/// it is never copied. A name that ends in a separator names a folder: a file is refused under one,
-/// as `from` or `to`, with ERROR_INVALID_NAME.
+/// The source is judged once, on the handle that the move then acts through: it is opened as the
+/// entry that its folder lists under its name, never through a link there, so that a source swapped
+/// for a link meanwhile is not what moves or is copied. A root under any name, or however it is
+/// reached, is refused with ERROR_ACCESS_DENIED. A link moves as the link, never what it leads to,
+/// and is never copied; where the system could only move its target it is refused: a host's link
+/// to a folder under Wine with ERROR_NOT_SUPPORTED, and one to a file, which Wine shows as that
+/// file, with ERROR_CANT_ACCESS_FILE. Links in the names' folders are followed, as in any name that
+/// a caller gives. A name that ends in a separator names a folder: a file is refused under one, as
+/// `from` or `to`, with ERROR_INVALID_NAME, as is a source with wildcards.
+///
+/// Wine falls short of that while another process swaps a link in for the source: it renames by
+/// the name that it opened, and so moves a link swapped in meanwhile, as the link; and it may open
+/// a host's link to a file as the file it leads to, so that a move of a file onto another volume
+/// may copy that file, which stays where it is.
 QX_API bool Move(const FilePath& from, const FilePath& to);
 
 /// Puts the file `from` in the place of `to`, which need not exist. A replaced file's creation time
