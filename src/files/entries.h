@@ -91,9 +91,11 @@ bool IsBelowRoot(const std::wstring& name);
 
 /// True if the open folder `folder` is the root of a drive, a volume, a mount point or the share on
 /// which the system name `judged_name` lies, under whatever name or link it was reached: judged on
-/// the handle, by where the system says it is and by its volume and number against those of each
-/// such root, so that nothing swapped in since the name was judged can matter. A folder that
-/// cannot be examined counts as a root.
+/// the handle, by where the system says it is and by its number against that of each such root on
+/// the same volume, so that nothing swapped in since the name was judged can matter. Where the
+/// volumes' serial numbers differ (Wine reads a handle's off the name that it recorded, which a
+/// link swapped during the open can make another entry's), the same number on a file system of the
+/// same size counts as the same folder. A folder that cannot be examined counts as a root.
 bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_name);
 
 /// True if both paths lead to one existing entry: links, short names and mapped drives are seen
