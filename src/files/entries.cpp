@@ -292,10 +292,12 @@ std::wstring ChildName(const std::wstring& system_name, std::wstring_view entry)
   return child.append(entry);
 }
 
+bool IsNamedBelowRoot(std::wstring_view name) {
+  return name.starts_with(kVerbatimPrefix) && IsOnFileSystem(name) && !IsRootPath(name);
+}
+
 bool IsBelowRoot(const std::wstring& name) {
-  if (!name.starts_with(kVerbatimPrefix) || !IsOnFileSystem(name) || IsRootPath(name)) {
-    return false;
-  }
+  if (!IsNamedBelowRoot(name)) return false;
   // A link goes without what it leads to, which may well be a root.
   if (IsFolderLink(name)) return true;
   // Whatever led to it, the entry is asked whether it is a root: by where the system says it

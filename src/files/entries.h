@@ -82,6 +82,10 @@ bool IsMissing(const std::wstring& path);
 /// by the system.
 std::wstring FullPath(const std::wstring& path);
 
+/// True if the text of the system name `name` alone says that it lies on a drive, a volume or a
+/// share and is not the root of one: the part of IsBelowRoot() that asks the system nothing.
+bool IsNamedBelowRoot(std::wstring_view name);
+
 /// True if the system name `name` leads to an entry on a drive, a volume or a share that is not the
 /// root of one, so that it may be emptied or removed without emptying all of it. A folder link
 /// below a root counts as the link; any other entry is asked where it really is, so that a folder

@@ -61,11 +61,11 @@ bool DeleteEntry(const std::wstring& name, bool recursive) {
 
 // The folder is held, judged no root on that handle, listed and each match reached through it, so
 // that no match leads elsewhere and none needs judging on its own. Links in the folder's own name
-// are followed, as a search does.
+// are followed, as a search does; a root's or a device's name is refused before anything opens.
 bool DeleteMatches(const std::wstring& pattern, bool with_folders) {
   std::wstring folder(detail::FolderPart(pattern));
   if (!folder.ends_with(L":\\")) folder.pop_back();
-  if (!detail::IsBelowRoot(folder)) return Refuse(ERROR_ACCESS_DENIED);
+  if (!detail::IsNamedBelowRoot(folder)) return Refuse(ERROR_ACCESS_DENIED);
   const std::optional<detail::HeldFolder> held =
       detail::UnlessRoot(detail::HeldFolder::OpenFollowing(folder), folder);
   if (!held) {

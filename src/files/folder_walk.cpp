@@ -138,10 +138,6 @@ bool RemoveFolder(const std::wstring& path) {
 }
 
 bool RemoveTree(const std::wstring& folder, bool with_read_only) {
-  if (!IsBelowRoot(folder)) {
-    ::SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
   if (IsFolderLink(folder)) return RemoveFolder(folder);
   std::optional<HeldFolder> top =
       UnlessRoot(HeldFolder::Open(folder, RemovalAccess(with_read_only)), folder);

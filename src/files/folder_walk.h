@@ -76,13 +76,13 @@ bool DeleteOneFile(const std::wstring& path, bool with_read_only);
 /// link without touching what it points to.
 bool RemoveFolder(const std::wstring& path);
 
-/// Deletes for good what it can below the system name `folder` and then the folder itself, or only
-/// the link if it is one. Open files stay, and read-only ones unless `with_read_only`. True if it
-/// is gone. Unless it IsBelowRoot() it is refused, with nothing removed, and so is a folder held
-/// that is a root (UnlessRoot()). The folder is held from the start and every entry is reached and
-/// removed through the folder that listed it, so that a subfolder swapped for a link meanwhile
-/// leads nowhere else; a link met inside goes as itself, or stays where the system cannot take it
-/// alone. It walks without the shell, which a deep tree could end the process in.
+/// Deletes for good what it can below the system name `folder`, which the caller has judged
+/// IsBelowRoot(), and then the folder itself, or only the link if it is one. Open files stay, and
+/// read-only ones unless `with_read_only`. True if it is gone. A folder held that is a root
+/// (UnlessRoot()) is refused, with nothing removed. The folder is held from the start and every
+/// entry is reached and removed through the folder that listed it, so that a subfolder swapped for
+/// a link meanwhile leads nowhere else; a link met inside goes as itself, or stays where the system
+/// cannot take it alone. It walks without the shell, which a deep tree could end the process in.
 bool RemoveTree(const std::wstring& folder, bool with_read_only);
 
 /// What a caller's `path` leads to now, held as a folder, for walks that list what they were given:
