@@ -454,6 +454,24 @@ TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {
   EXPECT_EQ(content, "");
 }
 
+// What it refuses, it refuses with the system's own DeleteFileW()'s error, which takes nothing
+// here.
+TEST_F(FileHelpers, DeletingAFileFailsAsTheSystemDoes) {
+  Write(L"folder\\file");
+  Write(L"read-only");
+  ASSERT_TRUE(::SetFileAttributesW(Text(L"read-only").c_str(), FILE_ATTRIBUTE_READONLY));
+  for (const wchar_t* name : {L"missing", L"missing\\file", L"folder\\file\\x", L"folder",
+                              L"read-only", L"folder\\file\\"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    EXPECT_FALSE(::DeleteFileW(Text(name).c_str()));
+    const DWORD expected = ::GetLastError();
+    EXPECT_FALSE(DeleteFileW(Text(name)));
+    EXPECT_EQ(::GetLastError(), expected);
+  }
+  EXPECT_EQ(ReadTree(), (Tree{{L"folder\\", ""}, {L"folder\\file", ""}, {L"read-only", ""}}));
+  EXPECT_TRUE(DeleteFileW(Text(L"folder\\file")));
+}
+
 TEST_F(FileHelpers, ComparingTimesGivesTheOrderOrTheFirstError) {
   Write(L"old");
   Write(L"new");
