@@ -58,10 +58,9 @@ enum class WalkOrder { kFolderFirst, kContentsFirst };
 bool WalkFolder(const std::wstring& folder, WalkOrder order,
                 const std::function<bool(const FolderEntry&)>& visit);
 
-/// `folder`, if it holds a folder that is no root: nothing, with ERROR_ACCESS_DENIED, if
-/// IsRootFolder() of its handle and the system name `judged_name` that it was opened under. A
-/// remover judges so the folder that it then acts through, whatever was swapped into the names
-/// that led there.
+/// `folder` as it is, unless it holds a root (IsRootFolder() of its handle, with the system name
+/// `judged_name` that it was opened under): then nothing, with ERROR_ACCESS_DENIED. A remover so
+/// judges the folder that it then acts through, whatever was swapped into the names that led there.
 std::optional<HeldFolder> UnlessRoot(std::optional<HeldFolder> folder,
                                      const std::wstring& judged_name);
 
