@@ -10,6 +10,7 @@
 #include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "files/held_folder.h"
+#include "files/path_text.h"
 #include "files/shell_request.h"
 #include "files/whole_file.h"
 #include "qxutil/files/file_util.h"
@@ -128,7 +129,8 @@ void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& file_pa
 
 int CleanFileInPath(const wchar_t* folder) {
   const std::wstring name = detail::NameToEmpty(folder);
-  const std::optional<HeldFolder> top = name.empty() ? std::nullopt : HeldFolder::Open(name);
+  const std::optional<HeldFolder> top =
+      name.empty() ? std::nullopt : detail::UnlessRoot(HeldFolder::Open(name), name);
   if (!top) return 0;
   const detail::TreeVisitor visitor{.visit = [&](const detail::WalkedEntry& step) {
     // A folder link is kept as a folder is, and never entered.
@@ -146,7 +148,8 @@ int CleanFileInPath(const wchar_t* folder) {
 
 void CleanDirPathAll(std::string folder) {
   const std::wstring name = detail::NameToEmpty(ANSI2Unicode(folder));
-  const std::optional<HeldFolder> top = name.empty() ? std::nullopt : HeldFolder::Open(name);
+  const std::optional<HeldFolder> top =
+      name.empty() ? std::nullopt : detail::UnlessRoot(HeldFolder::Open(name), name);
   if (!top) return;
   // What the shell may still take: the folders that a read-only file kept from going, innermost
   // first, each with the number that its listing gave it on the top's volume, which no link or
@@ -202,7 +205,15 @@ int DeleteFolder(const wchar_t* folder) {
   return !name.empty() && detail::RemoveTree(name, /*with_read_only=*/false);
 }
 
-bool DeleteFileW(const std::wstring& path) { return ::DeleteFileW(path.c_str()); }
+bool DeleteFileW(const std::wstring& path) {
+  // A name that ends in a separator names a folder, as the system reads it.
+  if (detail::EndsInSeparator(path)) {
+    ::SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
+  const std::wstring name = detail::SystemName(path);
+  return !name.empty() && detail::DeleteOneFile(name, /*with_read_only=*/false);
+}
 
 bool CopyFileW(const std::wstring& from, const std::wstring& to) {
   return ::CopyFileW(from.c_str(), to.c_str(), /*bFailIfExists=*/FALSE);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "files/path_text.h"
@@ -86,6 +87,19 @@ std::vector<std::wstring> RootNames(const std::wstring& name) {
   for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) roots.push_back({letter, L':', L'\\'});
   roots.push_back(RootOf(name));
   return roots;
+}
+
+// How large the file system that holds an open entry says it is, in bytes. Under Wine this is read
+// off the entry's descriptor, while its volume's serial number and device name are read off the
+// name recorded for the handle, which a link swapped while it was opened can make another's.
+std::optional<int64_t> VolumeSizeOf(const ScopedKernelHandle& entry) {
+  FILE_FS_SIZE_INFORMATION size;
+  IO_STATUS_BLOCK io;
+  if (!NT_SUCCESS(::NtQueryVolumeInformationFile(entry.Get(), &io, &size, sizeof(size),
+                                                 FileFsSizeInformation))) {
+    return std::nullopt;
+  }
+  return size.TotalAllocationUnits.QuadPart * size.SectorsPerAllocationUnit * size.BytesPerSector;
 }
 
 bool ReadIdentity(const ScopedKernelHandle& entry, BY_HANDLE_FILE_INFORMATION& info) {
@@ -255,10 +269,12 @@ std::wstring ChildName(const std::wstring& system_name, std::wstring_view entry)
   return child.append(entry);
 }
 
+bool IsNamedBelowRoot(std::wstring_view name) {
+  return name.starts_with(kVerbatimPrefix) && IsOnFileSystem(name) && !IsRootPath(name);
+}
+
 bool IsBelowRoot(const std::wstring& name) {
-  if (!name.starts_with(kVerbatimPrefix) || !IsOnFileSystem(name) || IsRootPath(name)) {
-    return false;
-  }
+  if (!IsNamedBelowRoot(name)) return false;
   // A link goes without what it leads to, which may well be a root.
   if (IsFolderLink(name)) return true;
   // Whatever led to it, the entry is asked whether it is a root: by where the system says it
@@ -279,7 +295,9 @@ bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_n
   // A volume's root, also where a mount point or a drive letter led to it.
   if (FinalNameOf(folder, VOLUME_NAME_NONE) == L"\\") return true;
   const uint64_t held_index = uint64_t{held.nFileIndexHigh} << 32 | held.nFileIndexLow;
-  std::wstring held_place;  // Its device's name, asked only where a root's number is the same.
+  // Its file system's size and its device's name, asked only where a root's number is the same.
+  std::optional<int64_t> held_size;
+  std::wstring held_place;
   // A drive with no disk in it is asked nothing.
   const UINT error_mode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
   const bool is_root = std::ranges::any_of(RootNames(judged_name), [&](const std::wstring& root) {
@@ -290,7 +308,12 @@ bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_n
       return false;
     }
     if (info.dwVolumeSerialNumber == held.dwVolumeSerialNumber) return true;
-    // Wine may give one volume a serial number for each drive letter that leads to it.
+    // Wine may give one volume a serial number for each drive letter that leads to it, none to a
+    // drive mapped after it started, and the held folder the serial of the name recorded for it:
+    // the same number on a file system of the same size is taken for the same folder.
+    if (!held_size) held_size = VolumeSizeOf(folder);
+    const std::optional<int64_t> root_size = VolumeSizeOf(entry);
+    if (held_size && root_size) return *held_size == *root_size;
     if (held_place.empty()) held_place = FinalNameOf(folder, VOLUME_NAME_NT);
     return !held_place.empty() &&
            FilePath::CompareEqualIgnoreCase(FinalNameOf(entry, VOLUME_NAME_NT), held_place);

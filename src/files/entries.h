@@ -82,6 +82,10 @@ bool IsMissing(const std::wstring& path);
 /// by the system.
 std::wstring FullPath(const std::wstring& path);
 
+/// True if the text of the system name `name` alone says that it lies on a drive, a volume or a
+/// share and is not the root of one: the part of IsBelowRoot() that asks the system nothing.
+bool IsNamedBelowRoot(std::wstring_view name);
+
 /// True if the system name `name` leads to an entry on a drive, a volume or a share that is not the
 /// root of one, so that it may be emptied or removed without emptying all of it. A folder link
 /// below a root counts as the link; any other entry is asked where it really is, so that a folder
@@ -91,9 +95,12 @@ bool IsBelowRoot(const std::wstring& name);
 
 /// True if the open folder `folder` is the root of a drive, a volume, a mount point or the share on
 /// which the system name `judged_name` lies, under whatever name or link it was reached: judged on
-/// the handle, by where the system says it is on its volume and by its volume and number against
-/// those of each drive letter's root and of that share, so that nothing swapped in since the name
-/// was judged can matter. A folder that cannot be examined counts as a root.
+/// the handle, by where the system says it is on its volume and by its number against that of each
+/// drive letter's root and of that share on the same volume, so that nothing swapped in since the
+/// name was judged can matter. Where the volumes' serial numbers differ (Wine reads a handle's off
+/// the name that it recorded, which a link swapped during the open can make another entry's), the
+/// same number on a file system of the same size counts as the same folder. A folder that cannot
+/// be examined counts as a root.
 bool IsRootFolder(const ScopedKernelHandle& folder, const std::wstring& judged_name);
 
 /// True if both paths lead to one existing entry: links, short names and mapped drives are seen

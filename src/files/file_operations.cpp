@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "files/entries.h"
-#include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "files/held_folder.h"
 #include "files/path_text.h"
@@ -67,14 +66,15 @@ bool DeleteEntry(const std::wstring& name, bool recursive) {
   return detail::RemoveTree(name, /*with_read_only=*/true);
 }
 
-// The folder is held, listed and each match reached through it, so that no match leads elsewhere
-// and none needs judging on its own. Links in the folder's own name are followed, as a search does.
+// The folder is held, judged no root on that handle, listed and each match reached through it, so
+// that no match leads elsewhere and none needs judging on its own. Links in the folder's own name
+// are followed, as a search does; a root's or a device's name is refused before anything opens.
 bool DeleteMatches(const std::wstring& pattern, bool with_folders) {
   std::wstring folder(detail::FolderPart(pattern));
   if (!folder.ends_with(L":\\")) folder.pop_back();
-  const std::wstring final_name = detail::FinalPath(folder);
-  std::optional<detail::HeldFolder> held;
-  if (!final_name.empty()) held = detail::HeldFolder::Open(final_name);
+  if (!detail::IsNamedBelowRoot(folder)) return Refuse(ERROR_ACCESS_DENIED);
+  const std::optional<detail::HeldFolder> held =
+      detail::UnlessRoot(detail::HeldFolder::OpenFollowing(folder), folder);
   if (!held) {
     // Nothing there matches.
     const DWORD error = ::GetLastError();

@@ -105,17 +105,28 @@ bool WalkFolder(const std::wstring& folder, WalkOrder order,
   return Walk(folder, order, visit, all_listed) && all_listed;
 }
 
+std::optional<HeldFolder> UnlessRoot(std::optional<HeldFolder> folder,
+                                     const std::wstring& judged_name) {
+  if (folder && IsRootFolder(folder->handle(), judged_name)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  return folder;
+}
+
 bool DeleteOneFile(const std::wstring& path, bool with_read_only) {
-  // A link is opened as itself, and a folder not at all.
-  ScopedKernelHandle file =
-      OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | (with_read_only ? FILE_WRITE_ATTRIBUTES : 0),
-                kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
-  return file && HeldEntry(std::move(file)).Remove(with_read_only);
+  std::optional<NamedEntry> file = NamedEntry::Open(path, RemovalAccess(with_read_only));
+  if (!file) return false;
+  if (file->listed.IsFolder()) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return file->entry.Remove(with_read_only);
 }
 
 bool RemoveFolder(const std::wstring& path) {
   if (!IsFolderLink(path)) {
-    std::optional<HeldFolder> folder = HeldFolder::Open(path, DELETE);
+    std::optional<HeldFolder> folder = UnlessRoot(HeldFolder::Open(path, DELETE), path);
     return folder && std::move(*folder).Remove(/*with_read_only=*/false);
   }
 
@@ -127,12 +138,9 @@ bool RemoveFolder(const std::wstring& path) {
 }
 
 bool RemoveTree(const std::wstring& folder, bool with_read_only) {
-  if (!IsBelowRoot(folder)) {
-    ::SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
   if (IsFolderLink(folder)) return RemoveFolder(folder);
-  std::optional<HeldFolder> top = HeldFolder::Open(folder, RemovalAccess(with_read_only));
+  std::optional<HeldFolder> top =
+      UnlessRoot(HeldFolder::Open(folder, RemovalAccess(with_read_only)), folder);
   if (!top) return false;
   RemoveContents(*top, with_read_only);
   return std::move(*top).Remove(with_read_only);

@@ -58,22 +58,30 @@ enum class WalkOrder { kFolderFirst, kContentsFirst };
 bool WalkFolder(const std::wstring& folder, WalkOrder order,
                 const std::function<bool(const FolderEntry&)>& visit);
 
-/// Deletes one file, or a link as itself, for good, through one handle opened on it; with
-/// `with_read_only` also a read-only one, whose mark is cleared and set again on that handle only,
-/// so that its other hard links keep it. A folder is refused.
+/// `folder` as it is, unless it holds a root (IsRootFolder() of its handle, with the system name
+/// `judged_name` that it was opened under): then nothing, with ERROR_ACCESS_DENIED. A remover so
+/// judges the folder that it then acts through, whatever was swapped into the names that led there.
+std::optional<HeldFolder> UnlessRoot(std::optional<HeldFolder> folder,
+                                     const std::wstring& judged_name);
+
+/// Deletes the file that the system name `path` names for good, or a link to a file as itself,
+/// reached through the folder that lists it (NamedEntry::Open()); with `with_read_only` also a
+/// read-only one, whose mark is cleared and set again on that handle only, so that its other hard
+/// links keep it. A folder is refused with ERROR_ACCESS_DENIED, and so is what the system would
+/// open only as what it leads to (Wine, for a host's link), with kEntryChangedHands.
 bool DeleteOneFile(const std::wstring& path, bool with_read_only);
 
-/// Removes an empty folder, held from the moment it is judged no link, or a folder link without
-/// touching what it points to.
+/// Removes an empty folder, held from the moment it is judged no link and no root, or a folder
+/// link without touching what it points to.
 bool RemoveFolder(const std::wstring& path);
 
-/// Deletes for good what it can below the system name `folder` and then the folder itself, or only
-/// the link if it is one. Open files stay, and read-only ones unless `with_read_only`. True if it
-/// is gone. Unless it IsBelowRoot() it is refused, with nothing removed. The folder is held from
-/// the start and every entry is reached and removed through the folder that listed it, so that a
-/// subfolder swapped for a link meanwhile leads nowhere else; a link met inside goes as itself, or
-/// stays where the system cannot take it alone. It walks without the shell, which a deep tree could
-/// end the process in.
+/// Deletes for good what it can below the system name `folder`, which the caller has judged
+/// IsBelowRoot(), and then the folder itself, or only the link if it is one. Open files stay, and
+/// read-only ones unless `with_read_only`. True if it is gone. A folder held that is a root
+/// (UnlessRoot()) is refused, with nothing removed. The folder is held from the start and every
+/// entry is reached and removed through the folder that listed it, so that a subfolder swapped for
+/// a link meanwhile leads nowhere else; a link met inside goes as itself, or stays where the system
+/// cannot take it alone. It walks without the shell, which a deep tree could end the process in.
 bool RemoveTree(const std::wstring& folder, bool with_read_only);
 
 /// What a caller's `path` leads to now, held as a folder, for walks that list what they were given:

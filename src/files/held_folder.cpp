@@ -222,7 +222,12 @@ std::optional<NamedEntry> NamedEntry::Open(const std::wstring& judged_name, DWOR
   }
   const auto [folder_name, own_name] = SplitName(judged_name);
   std::optional<HeldFolder> folder = HeldFolder::OpenFollowing(folder_name);
-  if (!folder) return std::nullopt;
+  if (!folder) {
+    // As the system says of a name whose folder is missing or no folder.
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY) Fail(ERROR_PATH_NOT_FOUND);
+    return std::nullopt;
+  }
   std::optional<ListedEntry> listed = folder->Find(own_name);
   if (!listed) return std::nullopt;
   std::optional<HeldEntry> entry = folder->Reach(*listed, access);

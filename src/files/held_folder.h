@@ -168,8 +168,9 @@ class HeldFolder {
 struct NamedEntry {
   /// The entry that the judged system name `judged_name` names, opened with `access` as
   /// HeldFolder::Reach() opens it: a link as the link, and nothing that Wine places elsewhere.
-  /// Nothing, with ERROR_ACCESS_DENIED for a root, which is no entry of a folder, with
-  /// kEntryChangedHands or the system's error otherwise.
+  /// Nothing, with ERROR_ACCESS_DENIED for a root, which is no entry of a folder,
+  /// ERROR_PATH_NOT_FOUND where its folder is missing or no folder, ERROR_FILE_NOT_FOUND where that
+  /// folder lists no such name, and kEntryChangedHands or the system's error otherwise.
   static std::optional<NamedEntry> Open(const std::wstring& judged_name, DWORD access);
 
   HeldFolder folder;

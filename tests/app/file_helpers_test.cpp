@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/folder_fixture.h"
 #include "support/framework_log.h"
+#include "support/host.h"
 #include "support/import_hook.h"
 #include "support/mapped_roots.h"
 #include "support/swap_racer.h"
@@ -297,6 +298,55 @@ TEST_F(FileHelpers, NoFolderHelperGoesBehindALinkItWasGiven) {
             (Tree{{L"empty\\", ""}, {L"誠實\\", ""}, {L"誠實\\ไทย\\", ""}}));
 }
 
+// Under Wine a host's link to a file lists, and opens, as the file that it leads to. No remover
+// takes that file, whether it meets the link in a tree, through a pattern or by its name, and none
+// reports success while the link stays.
+TEST_F(FileHelpers, NoRemoverTakesWhatAHostLinkToAFileLeadsTo) {
+  using qx::FilePath;
+  using qx::QXFile;
+  using qx::file_util::Delete;
+  const struct {
+    const char* remover;
+    const wchar_t* given;  // "tree\link" is the link.
+    std::function<bool(const std::wstring&)> succeeds;
+  } kRows[] = {
+      {"Delete", L"tree", [](const std::wstring& x) { return Delete(FilePath(x), true); }},
+      {"Delete", L"tree\\*", [](const std::wstring& x) { return Delete(FilePath(x), true); }},
+      {"Delete", L"tree\\l*", [](const std::wstring& x) { return Delete(FilePath(x), false); }},
+      {"Delete", L"tree\\link", [](const std::wstring& x) { return Delete(FilePath(x), false); }},
+      {"Delete", L"tree\\link", [](const std::wstring& x) { return Delete(FilePath(x), true); }},
+      {"RemoveFile", L"tree",
+       [](const std::wstring& x) { return QXFile::RemoveFile(x, true) == 0; }},
+      {"RemoveFile", L"tree\\link",
+       [](const std::wstring& x) { return QXFile::RemoveFile(x, false) == 0; }},
+      {"DeleteFolder", L"tree", [](const std::wstring& x) { return DeleteFolder(x.c_str()) == 1; }},
+      {"DeleteFolder", L"tree\\link",
+       [](const std::wstring& x) { return DeleteFolder(x.c_str()) == 1; }},
+      {"CleanFileInPath", L"tree",
+       [](const std::wstring& x) { return CleanFileInPath(x.c_str()) == 1; }},
+      {"CleanFileInPath", L"tree\\link",
+       [](const std::wstring& x) { return CleanFileInPath(x.c_str()) == 1; }},
+      // It reports nothing: what it leaves says it all.
+      {"CleanDirPathAll", L"tree",
+       [](const std::wstring& x) { return CleanDirPathAll(fs::path(x).string()), false; }},
+      {"CleanDirPathAll", L"tree\\link",
+       [](const std::wstring& x) { return CleanDirPathAll(fs::path(x).string()), false; }},
+      {"DeleteFileW", L"tree\\link", [](const std::wstring& x) { return DeleteFileW(x); }},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(std::string(row.remover) + " of " + testing::PrintToString(row.given));
+    WriteTree(L"tree", {{L"a.txt", "a"}});
+    Write(L"outside", "keep");
+    ASSERT_EQ(qxtest::RunOnHost({"ln", "-sfT", "--", qxtest::HostPath(Text(L"outside")),
+                                 qxtest::HostPath(Text(L"tree\\link"))}),
+              0);
+    EXPECT_FALSE(row.succeeds(Text(row.given)));
+    EXPECT_EQ(Exists(L"outside") ? Read(L"outside") : "(gone)", "keep");
+    EXPECT_EQ(qxtest::RunOnHost({"test", "-L", qxtest::HostPath(Text(L"tree\\link"))}), 0);
+  }
+  EXPECT_TRUE(recycled_.empty());
+}
+
 // What the system reads the name as: "x " and "x." are "x", and "\\?\" names may end in a
 // backslash.
 TEST_F(FileHelpers, EveryHelperReadsANameAsTheSystemDoes) {
@@ -402,6 +452,24 @@ TEST_F(FileHelpers, WholeFilesAreWrittenCopiedReadAndDeleted) {
   EXPECT_TRUE(WriteFile(Text(L"empty"), ""));
   EXPECT_TRUE(ReadFile(Text(L"empty"), content));
   EXPECT_EQ(content, "");
+}
+
+// What it refuses, it refuses with the system's own DeleteFileW()'s error, which takes nothing
+// here.
+TEST_F(FileHelpers, DeletingAFileFailsAsTheSystemDoes) {
+  Write(L"folder\\file");
+  Write(L"read-only");
+  ASSERT_TRUE(::SetFileAttributesW(Text(L"read-only").c_str(), FILE_ATTRIBUTE_READONLY));
+  for (const wchar_t* name : {L"missing", L"missing\\file", L"folder\\file\\x", L"folder",
+                              L"read-only", L"folder\\file\\"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    EXPECT_FALSE(::DeleteFileW(Text(name).c_str()));
+    const DWORD expected = ::GetLastError();
+    EXPECT_FALSE(DeleteFileW(Text(name)));
+    EXPECT_EQ(::GetLastError(), expected);
+  }
+  EXPECT_EQ(ReadTree(), (Tree{{L"folder\\", ""}, {L"folder\\file", ""}, {L"read-only", ""}}));
+  EXPECT_TRUE(DeleteFileW(Text(L"folder\\file")));
 }
 
 TEST_F(FileHelpers, ComparingTimesGivesTheOrderOrTheFirstError) {

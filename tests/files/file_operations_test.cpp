@@ -136,6 +136,50 @@ TEST_F(FileOperations, DeleteNeverStartsAtARoot) {
   }
 }
 
+// A pattern in a root would empty the whole drive or share, however the root was named or reached.
+TEST_F(FileOperations, DeleteRefusesAPatternWhoseFolderIsARoot) {
+  const qxtest::MappedRoots roots(Text(L"drive"), Text(L"server"));
+  const std::wstring& d = roots.drive();
+  const std::wstring sub = d + L"\\sub";  // The current folder, which InPlace() asks for.
+  const struct {
+    std::wstring pattern;
+    bool recursive;
+    // Handed over from a current folder on another drive, where "Q:" means the root of Q:.
+    bool from_elsewhere = false;
+  } kRows[] = {
+      {d + L"\\*", true},
+      {d + L"/*", true},
+      {d + L"*", true, true},
+      {d + L"*.txt", false, true},
+      {L"\\\\?\\" + d + L"\\*", true},
+      {L"\\??\\" + d + L"\\*", true},
+      {L"\\\\?\\GLOBALROOT\\??\\" + d + L"\\*", true},
+      {d + L"\\sub\\..\\*", true},
+      {d + L"\\*.txt", false},
+      {d + L"\\l\\root\\*", true},
+      {L"\\\\?\\" + d + L"\\l\\root\\*.txt", false},
+      {d + L"..\\*", true},
+      {L"..\\*", true},
+      {L"\\*", true},
+      {L"\\*.txt", false},
+      {roots.share() + L"\\*", true},
+      {roots.share() + L"\\sub\\..\\*.txt", false},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(testing::PrintToString(row.pattern));
+    const bool untouched = roots.UntouchedBy([&] {
+      if (row.from_elsewhere) std::filesystem::current_path(Text());
+      EXPECT_FALSE(Delete(FilePath(row.pattern), row.recursive));
+      EXPECT_EQ(::GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+      // Where the root was emptied after all, its other entries say so.
+      std::error_code ignored;
+      std::filesystem::create_directories(sub, ignored);
+      std::filesystem::current_path(sub, ignored);
+    });
+    EXPECT_TRUE(untouched);
+  }
+}
+
 TEST_F(FileOperations, DeleteLeavesALinksTargetAlone) {
   Write(L"tree\\sub\\file");
   LinkFolder(L"tree\\sub\\link", L"源");

@@ -63,7 +63,11 @@ QX_API void GetFixPathAllFileInfo(std::string folder, std::vector<std::string>& 
 // a folder that is a root elsewhere and the like, nor a device name ("\\?\GLOBALROOT\..."). A
 // name is read as the system reads it: "dir " and "dir." are "dir". A folder link given as the
 // folder to empty is followed, and what it leads to is judged and emptied; given to DelAllFolder()
-// or DeleteFolder(), only the link goes.
+// or DeleteFolder(), only the link goes. A root is judged on the folder that is held to be emptied
+// or removed, so that no name swapped meanwhile leads there. But for DelAllFolder(), which hands
+// its name to the shell, a link to a file, in a tree or given by name, goes as the link and never
+// with what it leads to: where the system would take only that (Wine, for a host's link) it stays,
+// and the call reports no success.
 
 /// Deletes every file below `folder` for good, and keeps the folders and folder links. It stops at
 /// the first file that cannot be deleted, logs that and returns 0. Also 0 if `folder`, or a folder
@@ -82,7 +86,10 @@ QX_API void DelAllFolder(std::string path);
 /// 1 only if `folder` itself was removed. If it is a link, only the link goes. 0 for a root.
 QX_API int DeleteFolder(const wchar_t* folder);
 
-/// Deletes one file for good. On failure GetLastError() says why.
+/// Deletes one file for good, or a link to a file as the link. Read-only files and folders stay.
+/// On failure GetLastError() says why: ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND where nothing
+/// is there, and ERROR_CANT_ACCESS_FILE for a link that the system would open only as what it
+/// leads to (Wine, for a host's link), which stays.
 QX_API bool DeleteFileW(const std::wstring& path);
 
 // Single files

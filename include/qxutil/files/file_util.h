@@ -147,8 +147,13 @@ QX_API bool CreateDirectoryW(const FilePath& path);
 /// the system reads it: "dir " and "dir." are "dir".
 ///
 /// Unless `recursive`, a folder must be empty. Wildcards in the last component match files, and
-/// folders too if `recursive`. A junction or folder link is removed, never what it points to. A
-/// tree of any depth is deleted without the shell.
+/// folders too if `recursive`; a pattern whose folder is a root, under any name or through any link
+/// ("C:\*", "C:*" where C:'s current folder is its root, "\*.txt"), is refused with
+/// ERROR_ACCESS_DENIED, with nothing removed. A junction or a link, to a folder or a file, is
+/// removed, never what it points to; one that the system would take only as what it leads to
+/// (Wine, for a host's link) stays, and the deletion fails. A root is also judged on the folder
+/// that is opened to be emptied, so that no name swapped meanwhile leads there. A tree of any depth
+/// is deleted without the shell.
 QX_API bool Delete(const FilePath& path, bool recursive);
 
 /// Has the system delete a file or empty folder when it next starts. Needs an administrator.

@@ -143,7 +143,8 @@ class QX_API QXFile {
 
   /// Deletes the file or empty folder at SimplifyDirectory(path), or if `recursive` as much of a
   /// tree as it can. 0 if it is gone; otherwise -1, also if nothing was there. Read-only files
-  /// stay. A junction or folder link is removed, never what it points to.
+  /// stay. A junction or a link, to a folder or a file, is removed, never what it points to; one
+  /// that the system would take only as what it leads to (Wine, for a host's link) stays, with -1.
   ///
   /// A root is refused with -1 before anything is removed, under any of its names: "C:\", "C:",
   /// "C:\..", "\" (the current drive's), "\\?\C:\", "\??\C:", "\\server\share", a folder
