@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_walk.h"
 #include "files/held_folder.h"
 #include "files/path_text.h"
