@@ -11,6 +11,7 @@
 #include "files/folder_walk.h"
 #include "files/held_folder.h"
 #include "files/shell_request.h"
+#include "files/tree_copy.h"
 #include "files/whole_file.h"
 #include "qxutil/files/file_util.h"
 #include "qxutil/files/qx_file.h"
@@ -205,7 +206,7 @@ int DeleteFolder(const wchar_t* folder) {
 bool DeleteFileW(const std::wstring& path) { return ::DeleteFileW(path.c_str()); }
 
 bool CopyFileW(const std::wstring& from, const std::wstring& to) {
-  return ::CopyFileW(from.c_str(), to.c_str(), /*bFailIfExists=*/FALSE);
+  return detail::CopyFileAs(from, to);
 }
 
 bool ReadFile(const std::wstring& path, std::string& content) {

@@ -97,7 +97,7 @@ bool CopyEntry(const std::wstring& source, const std::wstring& to) {
   if (detail::IsSameOrInside(copy, source) || detail::IsSameOrInside(source, copy)) {
     return Refuse(ERROR_INVALID_PARAMETER);
   }
-  constexpr detail::CopyRules kRules = {.read_back = true};
+  constexpr detail::CopyRules kRules = {.read_back = true, .within_max_path = true};
   if (!detail::IsFolder(source)) {
     const std::optional<detail::HeldFolder> folder =
         detail::OpenParentFolder(copy, /*with_parents=*/true);
@@ -107,8 +107,8 @@ bool CopyEntry(const std::wstring& source, const std::wstring& to) {
   }
   const std::optional<detail::HeldFolder> from = detail::OpenNamedFolder(source);
   if (!from) return false;
-  if (const std::optional<DWORD> objection = detail::ObjectionToCopying(*from, copy)) {
-    return Refuse(*objection);
+  if (const auto objection = detail::ObjectionToCopying(*from, copy, kRules)) {
+    return Refuse(objection->error);
   }
   const std::optional<detail::HeldFolder> top =
       copy == to && into ? detail::OpenNamedFolder(to) : detail::MakeNamedFolder(copy, true);
@@ -139,15 +139,6 @@ bool CopyFiles(const std::wstring& source, const std::wstring& to) {
   constexpr detail::CopyRules kRules = {.with_subfolders = false, .read_back = true};
   const auto fault = detail::CopyTree(*from, *top, to, kRules);
   return !fault || Refuse(fault->error);
-}
-
-// The system names of both paths, or false if either has none.
-bool SystemNames(const FilePath& from, const FilePath& to, std::wstring& from_name,
-                 std::wstring& to_name) {
-  if (!IsUsable(from) || !IsUsable(to)) return false;
-  from_name = detail::SystemName(from.value());
-  to_name = detail::SystemName(to.value());
-  return !from_name.empty() && !to_name.empty();
 }
 
 }  // namespace
@@ -206,16 +197,8 @@ bool ReplaceFileW(const FilePath& from, const FilePath& to) {
 }
 
 bool CopyFileW(const FilePath& from, const FilePath& to) {
-  std::wstring source, destination;
-  if (!NamesAFile(from) || !NamesAFile(to) || !SystemNames(from, to, source, destination)) {
-    return false;
-  }
-  const std::optional<detail::HeldFolder> folder =
-      detail::OpenParentFolder(destination, /*with_parents=*/false);
-  if (!folder) return false;
-  const auto fault =
-      detail::CopyNamedFile(source, *folder, detail::NamePart(destination), detail::CopyRules());
-  return !fault || Refuse(fault->error);
+  return NamesAFile(from) && NamesAFile(to) && IsUsable(from) && IsUsable(to) &&
+         detail::CopyFileAs(from.value(), to.value());
 }
 
 bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive) {

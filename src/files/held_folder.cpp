@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "files/path_text.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_path.h"
+#include "qxutil/files/guid.h"
 
 // The system's own listing, which <winternl.h> leaves out.
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
@@ -139,6 +141,45 @@ bool RemoveThrough(ScopedKernelHandle handle, bool with_read_only) {
   SetAttributes(handle.Get(), *attributes);
   ::SetLastError(marked ? ERROR_SUCCESS : error);
   return marked;
+}
+
+// Gives the file that `entry` holds the name `name` in `folder` as well, a hard link, or, by
+// FileRenameInformation, in its place. Either takes the entry that stands where the system places
+// the handle, never what a link leads to.
+bool NameAgain(HANDLE entry, HANDLE folder, std::wstring_view name, FILE_INFORMATION_CLASS kind,
+               bool replace) {
+  if (!IsPlainComponent(name)) return Fail(ERROR_INVALID_NAME);
+  // The rename's record has the same fields.
+  const size_t name_bytes = name.size() * sizeof(wchar_t);
+  const size_t size = std::max(sizeof(FILE_LINK_INFORMATION),
+                               offsetof(FILE_LINK_INFORMATION, FileName) + name_bytes);
+  const auto block = std::make_unique<std::byte[]>(size);
+  auto* record = reinterpret_cast<FILE_LINK_INFORMATION*>(block.get());
+  record->ReplaceIfExists = replace;
+  record->RootDirectory = folder;
+  record->FileNameLength = static_cast<ULONG>(name_bytes);
+  std::memcpy(record->FileName, name.data(), name_bytes);
+  IO_STATUS_BLOCK io = {};
+  const NTSTATUS status =
+      ::NtSetInformationFile(entry, &io, record, static_cast<ULONG>(size), kind);
+  return NT_SUCCESS(status) || FailWith(status);
+}
+
+// A name that no other entry of a folder has.
+std::wstring SpareName() {
+  const std::string number = CreateGuidString();
+  return L"~qx-" + std::wstring(number.begin(), number.end()) + L".tmp";
+}
+
+// Takes the entry `name` of `folder` away, whatever file or host's link to a file it is, and never
+// what a link leads to: a new file is renamed over it, as a rename takes the place of a link
+// without following it, and then goes itself.
+void TakeAway(HANDLE folder, std::wstring_view name) {
+  const ScopedLastError keep_error;
+  Opened own = OpenRelative(folder, SpareName(), DELETE, FILE_CREATE, FILE_NON_DIRECTORY_FILE);
+  if (!own.handle) return;
+  NameAgain(own.handle.Get(), folder, name, FileRenameInformation, /*replace=*/true);
+  RemoveThrough(std::move(own.handle), /*with_read_only=*/false);
 }
 
 std::wstring Joined(std::wstring folder, std::wstring_view name) {
@@ -386,7 +427,8 @@ std::optional<HeldFolder> HeldFolder::Follow(const ListedEntry& listed) const {
   return HeldFolder(std::move(opened.handle), Joined(name_, listed.name));
 }
 
-std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access) const {
+std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access,
+                                                 bool* made) const {
   Opened opened = OpenRelative(handle_.Get(), name,
                                kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | extra_access,
                                FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
@@ -394,6 +436,7 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
     if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
     return std::nullopt;
   }
+  if (made) *made = opened.disposition == FILE_CREATED;
   // A folder that stood there is taken only as this folder lists it: a plain folder, under its
   // number. Its final name would not do, since the system may read that after a swap.
   if (opened.disposition != FILE_CREATED) {
@@ -407,7 +450,7 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
 }
 
 ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bool replace,
-                                        DWORD attributes, DWORD sharing) const {
+                                        DWORD attributes, DWORD sharing, FilePin* pin) const {
   constexpr ULONG kFileOptions = FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
   Opened created = OpenRelative(handle_.Get(), name, access | FILE_READ_ATTRIBUTES, FILE_CREATE,
                                 kFileOptions, attributes, sharing);
@@ -424,6 +467,7 @@ ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bo
     Fail(kEntryChangedHands);
     return {};
   }
+  if (pin && !pin->Holds(existing.handle)) return {};
   FILE_END_OF_FILE_INFO end = {};
   if (!::SetFileInformationByHandle(existing.handle.Get(), FileEndOfFileInfo, &end, sizeof(end)) ||
       !SetAttributes(existing.handle.Get(), attributes)) {
@@ -447,6 +491,47 @@ bool HeldFolder::IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_vi
   // it is asked once more before the entry is refused.
   placed_name_ = ObjectNameOf(handle_);
   return IsNamedIn(ObjectNameOf(entry), placed_name_, name);
+}
+
+FilePin::FilePin(const HeldFolder& folder) : pinning_(OpensLinksToFilesAsFiles()) {
+  HANDLE copy = nullptr;
+  const HANDLE process = ::GetCurrentProcess();
+  pinning_ = pinning_ && ::DuplicateHandle(process, folder.handle().Get(), process, &copy, 0, FALSE,
+                                           DUPLICATE_SAME_ACCESS);
+  folder_ = ScopedKernelHandle(copy);
+}
+
+FilePin::~FilePin() {
+  for (const std::wstring& name : names_) TakeAway(folder_.Get(), name);
+}
+
+bool FilePin::Holds(const ScopedKernelHandle& file) {
+  if (!pinning_) return true;
+  BY_HANDLE_FILE_INFORMATION before, after;
+  if (!::GetFileInformationByHandle(file.Get(), &before)) return false;
+  const uint64_t number = uint64_t{before.nFileIndexHigh} << 32 | before.nFileIndexLow;
+  // A spare name that leads to this very file already would give it no new name.
+  if (names_.empty() || number == pinned_) names_.push_back(SpareName());
+  pinned_ = 0;
+  const auto link = [&](bool replace) {
+    return NameAgain(file.Get(), folder_.Get(), names_.back(), FileLinkInformation, replace);
+  };
+  if (!link(/*replace=*/true)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE || error == ERROR_NOT_SUPPORTED ||
+        error == ERROR_INVALID_FUNCTION) {
+      pinning_ = false;
+      return true;
+    }
+    // Wine replaces no file that is open, and the last one pinned may be open elsewhere. A file of
+    // another owner may not take a link at all: then the place has to do.
+    names_.push_back(SpareName());
+    if (!link(/*replace=*/false)) return true;
+  }
+  if (!::GetFileInformationByHandle(file.Get(), &after)) return false;
+  if (after.nNumberOfLinks != before.nNumberOfLinks + 1) return Fail(kEntryChangedHands);
+  pinned_ = number;
+  return true;
 }
 
 bool WalkTree(const HeldFolder& top, const TreeVisitor& visitor, DWORD folder_access) {
