@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "files/entries.h"
 #include "files/folder_identity.h"
@@ -118,14 +119,24 @@ bool CopyEntry(const std::wstring& source, const std::wstring& to) {
 }
 
 // Each match is copied into `folder`, which is made before the search, which must find it if it
-// matches.
+// matches. Each entry there comes from one match: where the folder takes the names of two matches
+// for one, such as "a.txt" and "A.TXT", the second is refused.
 bool CopyMatches(const std::wstring& pattern, const std::wstring& folder) {
   std::wstring searched(detail::FolderPart(pattern));
   if (!searched.ends_with(L":\\")) searched.pop_back();
   if (!detail::IsFolder(searched) || !detail::MakeFolderChain(folder)) return false;
   const auto matches = detail::FindMatches(pattern);
+  std::vector<uint64_t> copies;
   return matches && std::ranges::all_of(*matches, [&](const detail::FolderEntry& match) {
-           return CopyEntry(match.path, folder);
+           const std::wstring copy = detail::ChildName(folder, match.name);
+           const std::optional<detail::EntryIdentity> standing = detail::IdentityOf(copy);
+           if (standing && std::ranges::find(copies, standing->index) != copies.end()) {
+             return Refuse(ERROR_ALREADY_EXISTS);
+           }
+           if (!CopyEntry(match.path, folder)) return false;
+           const std::optional<detail::EntryIdentity> made = detail::IdentityOf(copy);
+           if (made && made->index != 0) copies.push_back(made->index);
+           return true;
          });
 }
 

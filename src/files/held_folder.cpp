@@ -75,16 +75,17 @@ Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, U
   return {ScopedKernelHandle(handle), io.Information};
 }
 
-std::optional<uint64_t> NumberOf(HANDLE entry) {
-  FILE_INTERNAL_INFORMATION info;
+// How many names the file that `entry` holds has.
+std::optional<ULONG> NamesOf(HANDLE entry) {
+  FILE_STANDARD_INFORMATION info;
   IO_STATUS_BLOCK io;
   const NTSTATUS status =
-      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileInternalInformation);
+      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileStandardInformation);
   if (!NT_SUCCESS(status)) {
     FailWith(status);
     return std::nullopt;
   }
-  return static_cast<uint64_t>(info.IndexNumber.QuadPart);
+  return info.NumberOfLinks;
 }
 
 std::optional<DWORD> AttributesOf(HANDLE entry) {
@@ -210,6 +211,18 @@ ListedEntry ListedOf(const FILE_ID_BOTH_DIR_INFO& record, std::wstring_view name
 }
 
 }  // namespace
+
+std::optional<uint64_t> NumberOf(HANDLE entry) {
+  FILE_INTERNAL_INFORMATION info;
+  IO_STATUS_BLOCK io;
+  const NTSTATUS status =
+      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileInternalInformation);
+  if (!NT_SUCCESS(status)) {
+    FailWith(status);
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(info.IndexNumber.QuadPart);
+}
 
 WIN32_FIND_DATAW ListedEntry::ToFindData() const {
   WIN32_FIND_DATAW record = {};
@@ -507,11 +520,12 @@ FilePin::~FilePin() {
 
 bool FilePin::Holds(const ScopedKernelHandle& file) {
   if (!pinning_) return true;
-  BY_HANDLE_FILE_INFORMATION before, after;
-  if (!::GetFileInformationByHandle(file.Get(), &before)) return false;
-  const uint64_t number = uint64_t{before.nFileIndexHigh} << 32 | before.nFileIndexLow;
+  // Asked of the handle's own descriptor, which needs no request to Wine's server.
+  const std::optional<uint64_t> number = NumberOf(file.Get());
+  const std::optional<ULONG> names = NamesOf(file.Get());
+  if (!number || !names) return false;
   // A spare name that leads to this very file already would give it no new name.
-  if (names_.empty() || number == pinned_) names_.push_back(SpareName());
+  if (names_.empty() || *number == pinned_) names_.push_back(SpareName());
   pinned_ = 0;
   const auto link = [&](bool replace) {
     return NameAgain(file.Get(), folder_.Get(), names_.back(), FileLinkInformation, replace);
@@ -528,9 +542,10 @@ bool FilePin::Holds(const ScopedKernelHandle& file) {
     names_.push_back(SpareName());
     if (!link(/*replace=*/false)) return true;
   }
-  if (!::GetFileInformationByHandle(file.Get(), &after)) return false;
-  if (after.nNumberOfLinks != before.nNumberOfLinks + 1) return Fail(kEntryChangedHands);
-  pinned_ = number;
+  const std::optional<ULONG> now = NamesOf(file.Get());
+  if (!now) return false;
+  if (*now != *names + 1) return Fail(kEntryChangedHands);
+  pinned_ = *number;
   return true;
 }
 

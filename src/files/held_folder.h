@@ -22,6 +22,10 @@ namespace qx::detail {
 /// under it: somebody removed or replaced it, or it is a link that the system followed.
 inline constexpr DWORD kEntryChangedHands = ERROR_CANT_ACCESS_FILE;
 
+/// The volume's number for the entry that `entry` holds, as ListedEntry::id gives it. Nothing if
+/// the system cannot say; GetLastError() then says why.
+std::optional<uint64_t> NumberOf(HANDLE entry);
+
 /// One entry as its folder's own listing gave it.
 struct ListedEntry {
   std::wstring name;

@@ -324,9 +324,9 @@ class FileCopier {
   // The new file `copy`, named `name` in `level`, taken there by this copy.
   static ScopedKernelHandle Took(ScopedKernelHandle copy, CopyLevel& level,
                                  std::wstring_view name) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!::GetFileInformationByHandle(copy.Get(), &info)) return {};
-    level.Take(uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow, name);
+    const std::optional<uint64_t> number = NumberOf(copy.Get());
+    if (!number) return {};
+    level.Take(*number, name);
     return copy;
   }
 

@@ -104,10 +104,12 @@ TEST_F(TreeCopy, TwoNamesThatDifferInCaseAloneNeverLandOnOneEntry) {
     ASSERT_EQ(ReadTree(L"src"), twins.Both());
     const FilePath source = Path(L"src");
 
-    EXPECT_FALSE(file_util::CopyDirectory(source, Path(L"copy"), /*recursive=*/true));
-    EXPECT_EQ(::GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
-    EXPECT_TRUE(twins.IsEither(ReadTree(L"copy")));
-    fs::remove_all(Text(L"copy"));
+    for (const FilePath& from : {source, Path(L"src\\*")}) {
+      EXPECT_FALSE(file_util::CopyDirectory(from, Path(L"copy"), /*recursive=*/true));
+      EXPECT_EQ(::GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+      EXPECT_TRUE(twins.IsEither(ReadTree(L"copy")));
+      fs::remove_all(Text(L"copy"));
+    }
 
     if (twins.side_by_side) {
       EXPECT_FALSE(file_util::CopyDirectory(source, Path(L"copy"), /*recursive=*/false));
@@ -125,10 +127,12 @@ TEST_F(TreeCopy, TwoNamesThatDifferInCaseAloneNeverLandOnOneEntry) {
       fs::remove_all(Text(L"copy"));
     }
 
-    EXPECT_FALSE(file_util::CopyAndDeleteDirectory(source, Path(L"copy")));
-    EXPECT_EQ(::GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
-    fs::remove_all(Text(L"copy"));
-    EXPECT_EQ(ReadTree(L"src"), twins.Both());
+    for (const FilePath& from : {source, Path(L"src\\*")}) {
+      EXPECT_FALSE(file_util::CopyAndDeleteDirectory(from, Path(L"copy")));
+      EXPECT_EQ(::GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+      fs::remove_all(Text(L"copy"));
+      EXPECT_EQ(ReadTree(L"src"), twins.Both());
+    }
 
     fs::create_directories(other_volume);
     EXPECT_FALSE(file_util::Move(source, FilePath(other_volume / L"copy")));
