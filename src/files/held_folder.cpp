@@ -75,17 +75,24 @@ Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, U
   return {ScopedKernelHandle(handle), io.Information};
 }
 
-// How many names the file that `entry` holds has.
-std::optional<ULONG> NamesOf(HANDLE entry) {
-  FILE_STANDARD_INFORMATION info;
+// What the system says of the open entry `entry` in its record of the kind `kind`, read off the
+// handle's own descriptor where it has one.
+template <class Record>
+std::optional<Record> Query(HANDLE entry, FILE_INFORMATION_CLASS kind) {
+  Record record;
   IO_STATUS_BLOCK io;
-  const NTSTATUS status =
-      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileStandardInformation);
+  const NTSTATUS status = ::NtQueryInformationFile(entry, &io, &record, sizeof(record), kind);
   if (!NT_SUCCESS(status)) {
     FailWith(status);
     return std::nullopt;
   }
-  return info.NumberOfLinks;
+  return record;
+}
+
+// How many names the file that `entry` holds has.
+std::optional<ULONG> NamesOf(HANDLE entry) {
+  const auto record = Query<FILE_STANDARD_INFORMATION>(entry, FileStandardInformation);
+  return record ? std::optional(record->NumberOfLinks) : std::nullopt;
 }
 
 std::optional<DWORD> AttributesOf(HANDLE entry) {
@@ -213,15 +220,8 @@ ListedEntry ListedOf(const FILE_ID_BOTH_DIR_INFO& record, std::wstring_view name
 }  // namespace
 
 std::optional<uint64_t> NumberOf(HANDLE entry) {
-  FILE_INTERNAL_INFORMATION info;
-  IO_STATUS_BLOCK io;
-  const NTSTATUS status =
-      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileInternalInformation);
-  if (!NT_SUCCESS(status)) {
-    FailWith(status);
-    return std::nullopt;
-  }
-  return static_cast<uint64_t>(info.IndexNumber.QuadPart);
+  const auto record = Query<FILE_INTERNAL_INFORMATION>(entry, FileInternalInformation);
+  return record ? std::optional(static_cast<uint64_t>(record->IndexNumber.QuadPart)) : std::nullopt;
 }
 
 WIN32_FIND_DATAW ListedEntry::ToFindData() const {
