@@ -12,6 +12,7 @@
 #include "files/held_folder.h"
 #include "files/path_text.h"
 #include "files/shell_request.h"
+#include "files/tree_copy.h"
 #include "files/whole_file.h"
 #include "qxutil/files/file_util.h"
 #include "qxutil/files/qx_file.h"
@@ -216,7 +217,7 @@ bool DeleteFileW(const std::wstring& path) {
 }
 
 bool CopyFileW(const std::wstring& from, const std::wstring& to) {
-  return ::CopyFileW(from.c_str(), to.c_str(), /*bFailIfExists=*/FALSE);
+  return detail::CopyFileAs(from, to);
 }
 
 bool ReadFile(const std::wstring& path, std::string& content) {

@@ -118,10 +118,10 @@ ScopedKernelHandle TargetFolders::MakeFile(const std::wstring& base, const std::
   }
   const auto make = [&](bool& reused) {
     const HeldFolder* held = Reach(anchor, folder, reused);
+    if (!held) return ScopedKernelHandle();
+    if (!pin_) pin_.emplace(chain_.front().folder);
     // Unshared, as a file made by its name is, until it is written.
-    return held ? held->MakeFile(name, GENERIC_WRITE, /*replace=*/true, attributes,
-                                 /*sharing=*/0)
-                : ScopedKernelHandle();
+    return held->MakeFile(name, GENERIC_WRITE, /*replace=*/true, attributes, /*sharing=*/0, &*pin_);
   };
   bool reused = false;
   ScopedKernelHandle file = make(reused);
@@ -158,6 +158,7 @@ bool TargetFolders::Start(const std::wstring& anchor) {
   // A folder above the target, such as a root, need not take anything but the way down.
   if (!held && ::GetLastError() == ERROR_ACCESS_DENIED) held = HeldFolder::Open(resolved);
   if (!held) return false;
+  pin_.reset();
   chain_.push_back({std::move(top), std::move(*held), std::nullopt});
   return true;
 }

@@ -39,7 +39,10 @@ class TargetFolders {
                               DWORD attributes);
 
   /// Lets go of every folder held.
-  void Release() { chain_.clear(); }
+  void Release() {
+    pin_.reset();
+    chain_.clear();
+  }
 
  private:
   struct Held {
@@ -59,6 +62,8 @@ class TargetFolders {
   static std::optional<HeldFolder> Step(Held& parent, std::wstring_view name);
 
   std::vector<Held> chain_;  // Each one a folder of the one before.
+  // What a file that is emptied is, judged in the first folder of the chain.
+  std::optional<FilePin> pin_;
 };
 
 }  // namespace qx::detail::zip

@@ -159,6 +159,13 @@ bool IsNamedIn(std::wstring_view entry_name, std::wstring_view folder_name,
          entry_name.substr(folder_name.size() + separator) == name;
 }
 
+bool OpensLinksToFilesAsFiles() {
+  // Wine's own ntdll says that it is Wine.
+  static const bool opens_them =
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return opens_them;
+}
+
 bool Exists(const std::wstring& path) { return HasAttributes(path, 0, 0); }
 
 bool IsFile(const std::wstring& path) { return HasAttributes(path, FILE_ATTRIBUTE_DIRECTORY, 0); }

@@ -36,6 +36,12 @@ std::wstring ObjectNameOf(const ScopedKernelHandle& entry);
 /// letter for letter, since a folder that keeps case may hold "a.txt" beside "A.TXT".
 bool IsNamedIn(std::wstring_view entry_name, std::wstring_view folder_name, std::wstring_view name);
 
+/// True where the system opens a host's symbolic link to a file as that file however it is asked,
+/// and lists it as one (Wine). There it places a handle by reading its name again a moment after
+/// the open, so that a second process that swaps the file for such a link in that moment goes
+/// unseen by the place; only a hard link made from the place tells which entry stood there.
+bool OpensLinksToFilesAsFiles();
+
 /// The one name under which the system is asked about, and acts on, what a caller's `path` names,
 /// so that what is judged is what is acted on. "\\?\" and "\??\" names, which the system takes as
 /// they stand, keep their text; "\\.\" names and plain ones get their full form from the system and

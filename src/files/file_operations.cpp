@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/entries.h"
 #include "files/folder_identity.h"
@@ -105,7 +106,7 @@ bool CopyEntry(const std::wstring& source, const std::wstring& to) {
   if (detail::IsSameOrInside(copy, source) || detail::IsSameOrInside(source, copy)) {
     return Refuse(ERROR_INVALID_PARAMETER);
   }
-  constexpr detail::CopyRules kRules = {.read_back = true};
+  constexpr detail::CopyRules kRules = {.read_back = true, .within_max_path = true};
   if (!detail::IsFolder(source)) {
     const std::optional<detail::HeldFolder> folder =
         detail::OpenParentFolder(copy, /*with_parents=*/true);
@@ -115,8 +116,8 @@ bool CopyEntry(const std::wstring& source, const std::wstring& to) {
   }
   const std::optional<detail::HeldFolder> from = detail::OpenNamedFolder(source);
   if (!from) return false;
-  if (const std::optional<DWORD> objection = detail::ObjectionToCopying(*from, copy)) {
-    return Refuse(*objection);
+  if (const auto objection = detail::ObjectionToCopying(*from, copy, kRules)) {
+    return Refuse(objection->error);
   }
   const std::optional<detail::HeldFolder> top =
       copy == to && into ? detail::OpenNamedFolder(to) : detail::MakeNamedFolder(copy, true);
@@ -126,14 +127,24 @@ bool CopyEntry(const std::wstring& source, const std::wstring& to) {
 }
 
 // Each match is copied into `folder`, which is made before the search, which must find it if it
-// matches.
+// matches. Each entry there comes from one match: where the folder takes the names of two matches
+// for one, such as "a.txt" and "A.TXT", the second is refused.
 bool CopyMatches(const std::wstring& pattern, const std::wstring& folder) {
   std::wstring searched(detail::FolderPart(pattern));
   if (!searched.ends_with(L":\\")) searched.pop_back();
   if (!detail::IsFolder(searched) || !detail::MakeFolderChain(folder)) return false;
   const auto matches = detail::FindMatches(pattern);
+  std::vector<uint64_t> copies;
   return matches && std::ranges::all_of(*matches, [&](const detail::FolderEntry& match) {
-           return CopyEntry(match.path, folder);
+           const std::wstring copy = detail::ChildName(folder, match.name);
+           const std::optional<detail::EntryIdentity> standing = detail::IdentityOf(copy);
+           if (standing && std::ranges::find(copies, standing->index) != copies.end()) {
+             return Refuse(ERROR_ALREADY_EXISTS);
+           }
+           if (!CopyEntry(match.path, folder)) return false;
+           const std::optional<detail::EntryIdentity> made = detail::IdentityOf(copy);
+           if (made && made->index != 0) copies.push_back(made->index);
+           return true;
          });
 }
 
@@ -147,15 +158,6 @@ bool CopyFiles(const std::wstring& source, const std::wstring& to) {
   constexpr detail::CopyRules kRules = {.with_subfolders = false, .read_back = true};
   const auto fault = detail::CopyTree(*from, *top, to, kRules);
   return !fault || Refuse(fault->error);
-}
-
-// The system names of both paths, or false if either has none.
-bool SystemNames(const FilePath& from, const FilePath& to, std::wstring& from_name,
-                 std::wstring& to_name) {
-  if (!IsUsable(from) || !IsUsable(to)) return false;
-  from_name = detail::SystemName(from.value());
-  to_name = detail::SystemName(to.value());
-  return !from_name.empty() && !to_name.empty();
 }
 
 // What a move needs of its source: to rename it, and to remove it, read-only or not, once copied.
@@ -269,12 +271,12 @@ bool MoveTreeByCopy(const detail::NamedEntry& moved, const std::wstring& to) {
   if (detail::IsSameOrInside(copy, from->name()) || detail::IsSameOrInside(from->name(), copy)) {
     return Refuse(ERROR_INVALID_PARAMETER);
   }
-  if (const std::optional<DWORD> objection = detail::ObjectionToCopying(*from, copy)) {
-    return Refuse(*objection);
+  constexpr detail::CopyRules kRules = {.read_back = true, .within_max_path = true};
+  if (const auto objection = detail::ObjectionToCopying(*from, copy, kRules)) {
+    return Refuse(objection->error);
   }
   const std::optional<detail::HeldFolder> top = detail::MakeNamedFolder(copy, true);
   if (!top) return false;
-  constexpr detail::CopyRules kRules = {.read_back = true};
   if (const auto fault = detail::CopyTree(*from, *top, copy, kRules)) return Refuse(fault->error);
   return detail::CopyFolderLook(*from, *top) &&
          detail::RemoveListedTree(moved.folder, moved.listed, /*with_read_only=*/true);
@@ -339,16 +341,8 @@ bool ReplaceFileW(const FilePath& from, const FilePath& to) {
 }
 
 bool CopyFileW(const FilePath& from, const FilePath& to) {
-  std::wstring source, destination;
-  if (!NamesAFile(from) || !NamesAFile(to) || !SystemNames(from, to, source, destination)) {
-    return false;
-  }
-  const std::optional<detail::HeldFolder> folder =
-      detail::OpenParentFolder(destination, /*with_parents=*/false);
-  if (!folder) return false;
-  const auto fault =
-      detail::CopyNamedFile(source, *folder, detail::NamePart(destination), detail::CopyRules());
-  return !fault || Refuse(fault->error);
+  return NamesAFile(from) && NamesAFile(to) && IsUsable(from) && IsUsable(to) &&
+         detail::CopyFileAs(from.value(), to.value());
 }
 
 bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "files/path_text.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_path.h"
+#include "qxutil/files/guid.h"
 
 // The system's own listing, which <winternl.h> leaves out.
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
@@ -73,16 +75,24 @@ Opened OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, U
   return {ScopedKernelHandle(handle), io.Information};
 }
 
-std::optional<uint64_t> NumberOf(HANDLE entry) {
-  FILE_INTERNAL_INFORMATION info;
+// What the system says of the open entry `entry` in its record of the kind `kind`, read off the
+// handle's own descriptor where it has one.
+template <class Record>
+std::optional<Record> Query(HANDLE entry, FILE_INFORMATION_CLASS kind) {
+  Record record;
   IO_STATUS_BLOCK io;
-  const NTSTATUS status =
-      ::NtQueryInformationFile(entry, &io, &info, sizeof(info), FileInternalInformation);
+  const NTSTATUS status = ::NtQueryInformationFile(entry, &io, &record, sizeof(record), kind);
   if (!NT_SUCCESS(status)) {
     FailWith(status);
     return std::nullopt;
   }
-  return static_cast<uint64_t>(info.IndexNumber.QuadPart);
+  return record;
+}
+
+// How many names the file that `entry` holds has.
+std::optional<ULONG> NamesOf(HANDLE entry) {
+  const auto record = Query<FILE_STANDARD_INFORMATION>(entry, FileStandardInformation);
+  return record ? std::optional(record->NumberOfLinks) : std::nullopt;
 }
 
 std::optional<DWORD> AttributesOf(HANDLE entry) {
@@ -141,6 +151,45 @@ bool RemoveThrough(ScopedKernelHandle handle, bool with_read_only) {
   return marked;
 }
 
+// Gives the file that `entry` holds the name `name` in `folder` as well, a hard link, or, by
+// FileRenameInformation, in its place. Either takes the entry that stands where the system places
+// the handle, never what a link leads to.
+bool NameAgain(HANDLE entry, HANDLE folder, std::wstring_view name, FILE_INFORMATION_CLASS kind,
+               bool replace) {
+  if (!IsPlainComponent(name)) return Fail(ERROR_INVALID_NAME);
+  // The rename's record has the same fields.
+  const size_t name_bytes = name.size() * sizeof(wchar_t);
+  const size_t size = std::max(sizeof(FILE_LINK_INFORMATION),
+                               offsetof(FILE_LINK_INFORMATION, FileName) + name_bytes);
+  const auto block = std::make_unique<std::byte[]>(size);
+  auto* record = reinterpret_cast<FILE_LINK_INFORMATION*>(block.get());
+  record->ReplaceIfExists = replace;
+  record->RootDirectory = folder;
+  record->FileNameLength = static_cast<ULONG>(name_bytes);
+  std::memcpy(record->FileName, name.data(), name_bytes);
+  IO_STATUS_BLOCK io = {};
+  const NTSTATUS status =
+      ::NtSetInformationFile(entry, &io, record, static_cast<ULONG>(size), kind);
+  return NT_SUCCESS(status) || FailWith(status);
+}
+
+// A name that no other entry of a folder has.
+std::wstring SpareName() {
+  const std::string number = CreateGuidString();
+  return L"~qx-" + std::wstring(number.begin(), number.end()) + L".tmp";
+}
+
+// Takes the entry `name` of `folder` away, whatever file or host's link to a file it is, and never
+// what a link leads to: a new file is renamed over it, as a rename takes the place of a link
+// without following it, and then goes itself.
+void TakeAway(HANDLE folder, std::wstring_view name) {
+  const ScopedLastError keep_error;
+  Opened own = OpenRelative(folder, SpareName(), DELETE, FILE_CREATE, FILE_NON_DIRECTORY_FILE);
+  if (!own.handle) return;
+  NameAgain(own.handle.Get(), folder, name, FileRenameInformation, /*replace=*/true);
+  RemoveThrough(std::move(own.handle), /*with_read_only=*/false);
+}
+
 std::wstring Joined(std::wstring folder, std::wstring_view name) {
   if (!folder.ends_with(L'\\')) folder += L'\\';
   return folder.append(name);
@@ -169,6 +218,11 @@ ListedEntry ListedOf(const FILE_ID_BOTH_DIR_INFO& record, std::wstring_view name
 }
 
 }  // namespace
+
+std::optional<uint64_t> NumberOf(HANDLE entry) {
+  const auto record = Query<FILE_INTERNAL_INFORMATION>(entry, FileInternalInformation);
+  return record ? std::optional(static_cast<uint64_t>(record->IndexNumber.QuadPart)) : std::nullopt;
+}
 
 WIN32_FIND_DATAW ListedEntry::ToFindData() const {
   WIN32_FIND_DATAW record = {};
@@ -413,7 +467,8 @@ std::optional<HeldFolder> HeldFolder::Follow(const ListedEntry& listed) const {
   return HeldFolder(std::move(opened.handle), Joined(name_, listed.name));
 }
 
-std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access) const {
+std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD extra_access,
+                                                 bool* made) const {
   Opened opened = OpenRelative(handle_.Get(), name,
                                kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | extra_access,
                                FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
@@ -421,6 +476,7 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
     if (::GetLastError() == ERROR_DIRECTORY) ::SetLastError(ERROR_ALREADY_EXISTS);
     return std::nullopt;
   }
+  if (made) *made = opened.disposition == FILE_CREATED;
   // A folder that stood there is taken only as this folder lists it: a plain folder, under its
   // number. Its final name would not do, since the system may read that after a swap.
   if (opened.disposition != FILE_CREATED) {
@@ -434,7 +490,7 @@ std::optional<HeldFolder> HeldFolder::MakeFolder(std::wstring_view name, DWORD e
 }
 
 ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bool replace,
-                                        DWORD attributes, DWORD sharing) const {
+                                        DWORD attributes, DWORD sharing, FilePin* pin) const {
   constexpr ULONG kFileOptions = FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT;
   Opened created = OpenRelative(handle_.Get(), name, access | FILE_READ_ATTRIBUTES, FILE_CREATE,
                                 kFileOptions, attributes, sharing);
@@ -451,6 +507,7 @@ ScopedKernelHandle HeldFolder::MakeFile(std::wstring_view name, DWORD access, bo
     Fail(kEntryChangedHands);
     return {};
   }
+  if (pin && !pin->Holds(existing.handle)) return {};
   FILE_END_OF_FILE_INFO end = {};
   if (!::SetFileInformationByHandle(existing.handle.Get(), FileEndOfFileInfo, &end, sizeof(end)) ||
       !SetAttributes(existing.handle.Get(), attributes)) {
@@ -474,6 +531,49 @@ bool HeldFolder::IsUnderItsName(const ScopedKernelHandle& entry, std::wstring_vi
   // it is asked once more before the entry is refused.
   placed_name_ = ObjectNameOf(handle_);
   return IsNamedIn(ObjectNameOf(entry), placed_name_, name);
+}
+
+FilePin::FilePin(const HeldFolder& folder) : pinning_(OpensLinksToFilesAsFiles()) {
+  HANDLE copy = nullptr;
+  const HANDLE process = ::GetCurrentProcess();
+  pinning_ = pinning_ && ::DuplicateHandle(process, folder.handle().Get(), process, &copy, 0, FALSE,
+                                           DUPLICATE_SAME_ACCESS);
+  folder_ = ScopedKernelHandle(copy);
+}
+
+FilePin::~FilePin() {
+  for (const std::wstring& name : names_) TakeAway(folder_.Get(), name);
+}
+
+bool FilePin::Holds(const ScopedKernelHandle& file) {
+  if (!pinning_) return true;
+  // Asked of the handle's own descriptor, which needs no request to Wine's server.
+  const std::optional<uint64_t> number = NumberOf(file.Get());
+  const std::optional<ULONG> names = NamesOf(file.Get());
+  if (!number || !names) return false;
+  // A spare name that leads to this very file already would give it no new name.
+  if (names_.empty() || *number == pinned_) names_.push_back(SpareName());
+  pinned_ = 0;
+  const auto link = [&](bool replace) {
+    return NameAgain(file.Get(), folder_.Get(), names_.back(), FileLinkInformation, replace);
+  };
+  if (!link(/*replace=*/true)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE || error == ERROR_NOT_SUPPORTED ||
+        error == ERROR_INVALID_FUNCTION) {
+      pinning_ = false;
+      return true;
+    }
+    // Wine replaces no file that is open, and the last one pinned may be open elsewhere. A file of
+    // another owner may not take a link at all: then the place has to do.
+    names_.push_back(SpareName());
+    if (!link(/*replace=*/false)) return true;
+  }
+  const std::optional<ULONG> now = NamesOf(file.Get());
+  if (!now) return false;
+  if (*now != *names + 1) return Fail(kEntryChangedHands);
+  pinned_ = *number;
+  return true;
 }
 
 bool WalkTree(const HeldFolder& top, const TreeVisitor& visitor, DWORD folder_access) {

@@ -22,6 +22,10 @@ namespace qx::detail {
 /// under it: somebody removed or replaced it, or it is a link that the system followed.
 inline constexpr DWORD kEntryChangedHands = ERROR_CANT_ACCESS_FILE;
 
+/// The volume's number for the entry that `entry` holds, as ListedEntry::id gives it. Nothing if
+/// the system cannot say; GetLastError() then says why.
+std::optional<uint64_t> NumberOf(HANDLE entry);
+
 /// One entry as its folder's own listing gave it.
 struct ListedEntry {
   std::wstring name;
@@ -60,6 +64,8 @@ class HeldEntry {
   ScopedKernelHandle handle_;
 };
 
+class FilePin;
+
 /// A folder held open, the only way to its entries.
 ///
 ///     const std::optional<HeldFolder> folder = HeldFolder::Open(judged_name);
@@ -88,9 +94,9 @@ class HeldFolder {
   /// system's order. Nothing if it cannot be read; GetLastError() then says why.
   std::optional<std::vector<ListedEntry>> List() const;
 
-  /// The entry that this folder lists under `name` (or under its 8.3 name) now, as List() would
-  /// give it, with the name as the folder keeps it. Nothing, with ERROR_FILE_NOT_FOUND, if it lists
-  /// none.
+  /// The entry that this folder lists under `name` now, as List() would give it, found as the
+  /// system compares names: the entry "a" for the name "A" where names are compared without case,
+  /// or the entry whose short name it is. Nothing, with ERROR_FILE_NOT_FOUND, if it lists none.
   std::optional<ListedEntry> Find(std::wstring_view name) const;
 
   /// The entry `listed`, opened relative to this folder with `access` and never through a link:
@@ -121,18 +127,23 @@ class HeldFolder {
   std::optional<HeldFolder> Follow(const ListedEntry& listed) const;
 
   /// The subfolder `name` of this folder, made if it is missing, held with kListAccess, the right
-  /// to add to it and `extra_access`. Never through a link: a link, a file or a folder found
-  /// elsewhere under that name gives nothing, with kEntryChangedHands or ERROR_ALREADY_EXISTS.
-  /// `name` is one plain component; anything else is ERROR_INVALID_NAME.
-  std::optional<HeldFolder> MakeFolder(std::wstring_view name, DWORD extra_access = 0) const;
+  /// to add to it and `extra_access`; `made`, if given, says whether it was made. Never through a
+  /// link: a link, a file or a folder found elsewhere under that name gives nothing, with
+  /// kEntryChangedHands or ERROR_ALREADY_EXISTS. `name` is one plain component; anything else is
+  /// ERROR_INVALID_NAME. Where names are compared without case, "a" stands for "A" as well.
+  std::optional<HeldFolder> MakeFolder(std::wstring_view name, DWORD extra_access = 0,
+                                       bool* made = nullptr) const;
 
   /// Creates the file `name` in this folder with `access`, `attributes` and `sharing`, or, with
-  /// `replace`, empties a plain file already there and gives it `attributes`. Never through a link,
-  /// as MakeFolder() is. Invalid on failure, with GetLastError() saying why.
+  /// `replace`, empties a plain file already there and gives it `attributes`: one that `pin`, if
+  /// given, holds (FilePin::Holds()). Never through a link, as MakeFolder() is. Invalid on failure,
+  /// with GetLastError() saying why; ERROR_ALREADY_EXISTS where the name is taken and `replace` is
+  /// not asked, also by "a" for "A" where names are compared without case.
   ScopedKernelHandle MakeFile(std::wstring_view name, DWORD access, bool replace,
                               DWORD attributes = FILE_ATTRIBUTE_NORMAL,
                               DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                              FILE_SHARE_DELETE) const;
+                                              FILE_SHARE_DELETE,
+                              FilePin* pin = nullptr) const;
 
   /// Removes this folder once it is empty, as HeldEntry::Remove() does; it must have been opened
   /// with DELETE (and FILE_WRITE_ATTRIBUTES for `with_read_only`).
@@ -156,7 +167,6 @@ class HeldFolder {
   // True if `entry` is what this folder lists under `listed`'s name: of its kind, no link unless
   // listed as one, under its number, and, `by_place`, placed under that name.
   bool IsListed(const ScopedKernelHandle& entry, const ListedEntry& listed, bool by_place) const;
-
   ScopedKernelHandle handle_;
   std::wstring name_;
   mutable std::wstring placed_name_;  // Empty until asked, or if the system cannot say.
@@ -176,6 +186,39 @@ struct NamedEntry {
   HeldFolder folder;
   ListedEntry listed;
   HeldEntry entry;
+};
+
+/// Where the system opens a host's link to a file as that file (OpensLinksToFilesAsFiles()), it
+/// places a handle by reading its name again a moment after the open: a second process that swaps
+/// the file for such a link in that moment would pass what the link leads to for the file. A hard
+/// link made from that place takes the entry that stands there then, never what a link leads to,
+/// so the file held gains a name only if it is that entry. Each file gets the same spare name in
+/// the pin's folder in turn, at one call a file, and the name goes with the pin. Elsewhere this
+/// does nothing, as the place is judged with the handle.
+///
+/// Wine makes the hard link by the names that it recorded for the handle and the folder, not
+/// relative to the folder held: a folder above the pin's swapped for a link meanwhile would lead
+/// the spare name elsewhere. Give it the top folder of an operation, which a caller judged, rather
+/// than one that the operation walks into.
+class FilePin {
+ public:
+  /// Spare names go into `folder`, which should lie on the files' volume.
+  explicit FilePin(const HeldFolder& folder);
+  ~FilePin();
+  FilePin(const FilePin&) = delete;
+  FilePin& operator=(const FilePin&) = delete;
+
+  /// True if `file`, reached relative to a held folder and checked to be placed under its name
+  /// there, is that name's plain file; false, with kEntryChangedHands, if what a link leads to was
+  /// reached. Where no hard link can be made (another volume, a file system without them), the
+  /// place has to do, and it is true.
+  bool Holds(const ScopedKernelHandle& file);
+
+ private:
+  ScopedKernelHandle folder_;  // Its own handle, which no other folder's move can leave hanging.
+  bool pinning_;
+  std::vector<std::wstring> names_;  // The last one is in use.
+  uint64_t pinned_ = 0;              // The number of the file that it leads to, where known.
 };
 
 /// One step of a walk: the entry `entry`, listed by `folder`, and its name below the walk's top,

@@ -49,6 +49,10 @@ void QXFile::CopyFileW(const std::wstring& from, const std::wstring& to, bool re
   if (detail::IsSameOrInside(copy, source)) FailAt(to, ERROR_INVALID_PARAMETER);
   const std::optional<detail::HeldFolder> tree = detail::OpenNamedFolder(source);
   if (!tree) FailAt(from);
+  // The names may not show it, where a drive leads into the source: the folders do.
+  if (const auto objection = detail::ObjectionToCopying(*tree, copy, rules)) {
+    FailAt(*objection, from, to);
+  }
   const std::optional<detail::HeldFolder> top =
       detail::IsFolder(copy) ? detail::OpenNamedFolder(copy)
                              : detail::MakeNamedFolder(copy, /*with_parents=*/false);

@@ -156,14 +156,9 @@ class SourcePath {
 class CopyLevel {
  public:
   explicit CopyLevel(const HeldFolder& top) : folder_(&top) {}
-  CopyLevel(HeldFolder&& made, bool fresh, std::optional<FILE_BASIC_INFO> look,
-            std::wstring_view relative, uint64_t id)
-      : made_(std::move(made)),
-        folder_(&*made_),
-        fresh_(fresh),
-        look_(look),
-        relative_(relative),
-        id_(id) {}
+  CopyLevel(HeldFolder&& made, std::optional<FILE_BASIC_INFO> look, std::wstring_view relative,
+            uint64_t id)
+      : made_(std::move(made)), folder_(&*made_), look_(look), relative_(relative), id_(id) {}
   CopyLevel(CopyLevel&&) = delete;
 
   /// The copy's name for it below the top, as the walk's for its source.
@@ -171,35 +166,40 @@ class CopyLevel {
 
   const HeldFolder& folder() const { return *folder_; }
 
-  // What the folder held before this copy came, read once it is needed. Only this listing says
-  // what a name that is taken stands for: Wine follows a host's link when it is opened, and names
-  // the handle by the name it was opened under.
-  const ListedEntry* Existing(std::wstring_view name) {
-    if (!existing_) {
-      existing_ = folder_->List().value_or(std::vector<ListedEntry>());
-      volume_ = IdentityOf(folder_->handle()).value_or(EntryIdentity{}).volume;
-    }
-    const auto found = std::ranges::find_if(*existing_, [&](const ListedEntry& entry) {
-      return FilePath::CompareEqualIgnoreCase(entry.name, std::wstring(name));
+  // Each entry of the copy comes from one entry of the source, so an entry that this copy made or
+  // took here already is never taken again: the folder may take two names of the source for one,
+  // such as "a.txt" and "A.TXT". Entries are known by their numbers, and by their names where the
+  // file system numbers nothing.
+  void Take(uint64_t id, std::wstring_view name) { taken_.push_back({id, std::wstring(name)}); }
+
+  bool HasTaken(uint64_t id, std::wstring_view name) const {
+    const std::wstring text(name);
+    return std::ranges::any_of(taken_, [&](const Taken& taken) {
+      return id != 0 ? taken.id == id : FilePath::CompareEqualIgnoreCase(taken.name, text);
     });
-    return found == existing_->end() ? nullptr : &*found;
   }
 
-  // The subfolder `name`: made where nothing stood under that name, and otherwise the plain folder
-  // that this folder listed under it. `fresh` says which.
-  std::optional<HeldFolder> Subfolder(std::wstring_view name, bool& fresh) {
-    fresh = true;
-    const ListedEntry* existing = fresh_ ? nullptr : Existing(name);
-    if (!existing) return folder_->MakeFolder(name);
-    fresh = false;
-    if (existing->IsFolder() && !existing->IsLink()) {
-      return folder_->Enter(*existing, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
+  // The subfolder `name`, and what the system says that it is: made where nothing stood under that
+  // name, and otherwise the plain folder that stood there before this copy came.
+  std::optional<HeldFolder> Subfolder(std::wstring_view name,
+                                      std::optional<EntryIdentity>& identity) {
+    bool made = false;
+    std::optional<HeldFolder> folder = folder_->MakeFolder(name, /*extra_access=*/0, &made);
+    if (!folder) return std::nullopt;
+    identity = IdentityOf(folder->handle());
+    const uint64_t id = identity ? identity->index : 0;
+    if (!made && HasTaken(id, name)) {
+      ::SetLastError(ERROR_ALREADY_EXISTS);
+      return std::nullopt;
     }
-    ::SetLastError(existing->IsLink() ? kEntryChangedHands : ERROR_ALREADY_EXISTS);
-    return std::nullopt;
+    Take(id, name);
+    return folder;
   }
 
-  DWORD volume() const { return volume_; }
+  DWORD volume() {
+    if (!volume_) volume_ = IdentityOf(folder_->handle()).value_or(EntryIdentity{}).volume;
+    return *volume_;
+  }
 
   // Gives the folder its source's attributes and times, once nothing more is written into it,
   // through a handle that may write them, reached from `parent`.
@@ -214,21 +214,26 @@ class CopyLevel {
   }
 
  private:
+  struct Taken {
+    uint64_t id;
+    std::wstring name;
+  };
+
   std::optional<HeldFolder> made_;
   const HeldFolder* folder_;
-  bool fresh_ = false;  // Made by this copy, and so empty before it.
   std::optional<FILE_BASIC_INFO> look_;
   std::wstring relative_;
   uint64_t id_ = 0;
-  std::optional<std::vector<ListedEntry>> existing_;
-  DWORD volume_ = 0;
+  std::vector<Taken> taken_;
+  std::optional<DWORD> volume_;
 };
 
 // Copies files, through one pair of buffers.
 class FileCopier {
  public:
-  explicit FileCopier(const CopyRules& rules)
-      : rules_(rules), block_(kFileBlockSize, '\0'), check_(kFileBlockSize + 1, '\0') {}
+  // Files of the copy that stood before it are told from what a link there led to by `pin`.
+  FileCopier(const CopyRules& rules, FilePin& pin)
+      : rules_(rules), pin_(pin), block_(kFileBlockSize, '\0'), check_(kFileBlockSize + 1, '\0') {}
 
   // Copies the open file `source`, which is `identity`, as the entry `name` of `level`.
   std::optional<CopyFault> Copy(HANDLE source, const EntryIdentity& identity,
@@ -263,42 +268,65 @@ class FileCopier {
   static CopyFault InCopy(DWORD error = ::GetLastError()) { return {{}, true, error}; }
   static CopyFault InSource(DWORD error = ::GetLastError()) { return {{}, false, error}; }
 
-  // A new file, or the plain file that the folder listed under that name, emptied, unless that is
-  // the source itself.
+  // A new file, or the plain file that stood under that name before this copy came, emptied,
+  // unless that is the source itself.
   ScopedKernelHandle MakeCopy(const EntryIdentity& identity, CopyLevel& level,
                               std::wstring_view name) {
-    ScopedKernelHandle copy = level.folder().MakeFile(name, kCopyAccess, /*replace=*/false);
-    if (copy || !IsTaken(::GetLastError())) return copy;
-    const ListedEntry* existing = level.Existing(name);
-    if (!existing || existing->IsFolder() || existing->IsLink()) {
-      ::SetLastError(existing && !existing->IsLink() ? ERROR_ACCESS_DENIED : kEntryChangedHands);
+    const HeldFolder& folder = level.folder();
+    ScopedKernelHandle copy = folder.MakeFile(name, kCopyAccess, /*replace=*/false);
+    if (copy) return Took(std::move(copy), level, name);
+    if (!IsTaken(::GetLastError())) return {};
+    // What the folder lists under the name now says what took it.
+    const std::optional<ListedEntry> existing = folder.Find(name);
+    if (!existing) return {};
+    if (level.HasTaken(existing->id, existing->name)) {
+      ::SetLastError(ERROR_ALREADY_EXISTS);
+      return {};
+    }
+    if (existing->IsFolder() || existing->IsLink()) {
+      ::SetLastError(existing->IsLink() ? kEntryChangedHands : ERROR_ACCESS_DENIED);
       return {};
     }
     if (existing->id != 0 && existing->id == identity.index && level.volume() == identity.volume) {
       ::SetLastError(ERROR_SHARING_VIOLATION);
       return {};
     }
-    std::optional<HeldEntry> old =
-        level.folder().Reach(*existing, kCopyAccess | (rules_.remove_first ? DELETE : 0));
-    if (!old) return {};
+    std::optional<HeldEntry> old = folder.Reach(*existing, kCopyAccess);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!old || !::GetFileInformationByHandle(old->handle().Get(), &info) ||
+        !pin_.Holds(old->handle())) {
+      return {};
+    }
     // A file with other names is removed first, so that they keep their bytes. One without would
     // come to the same whether removed or emptied; it is emptied, since Wine removes a file by its
     // name when its handle closes, and a swap of a folder above it meanwhile would lead elsewhere.
-    BY_HANDLE_FILE_INFORMATION info;
-    if (rules_.remove_first && ::GetFileInformationByHandle(old->handle().Get(), &info) &&
-        info.nNumberOfLinks > 1) {
-      old->Remove(/*with_read_only=*/false);
-      copy = level.folder().MakeFile(name, kCopyAccess, /*replace=*/false);
+    if (rules_.remove_first && info.nNumberOfLinks > 1) {
+      old.reset();
+      if (std::optional<HeldEntry> named = folder.Reach(*existing, DELETE)) {
+        named->Remove(/*with_read_only=*/false);
+      }
+      copy = folder.MakeFile(name, kCopyAccess, /*replace=*/false);
+      if (copy) return Took(std::move(copy), level, name);
       // One that stays, read-only or open elsewhere, is overwritten as it stands.
-      if (copy || !IsTaken(::GetLastError())) return copy;
-      old = level.folder().Reach(*existing, kCopyAccess);
-      if (!old) return {};
+      if (!IsTaken(::GetLastError())) return {};
+      old = folder.Reach(*existing, kCopyAccess);
+      if (!old || !pin_.Holds(old->handle())) return {};
     }
     copy = std::move(*old).TakeHandle();
     FILE_END_OF_FILE_INFO empty = {};
     if (!::SetFileInformationByHandle(copy.Get(), FileEndOfFileInfo, &empty, sizeof(empty))) {
       return {};
     }
+    level.Take(existing->id, existing->name);
+    return copy;
+  }
+
+  // The new file `copy`, named `name` in `level`, taken there by this copy.
+  static ScopedKernelHandle Took(ScopedKernelHandle copy, CopyLevel& level,
+                                 std::wstring_view name) {
+    const std::optional<uint64_t> number = NumberOf(copy.Get());
+    if (!number) return {};
+    level.Take(*number, name);
     return copy;
   }
 
@@ -335,6 +363,7 @@ class FileCopier {
   }
 
   const CopyRules& rules_;
+  FilePin& pin_;
   std::string block_, check_;
 };
 
@@ -354,7 +383,9 @@ std::optional<HeldFolder> OpenParentFolder(const std::wstring& name, bool with_p
   }
   if (!parent.ends_with(L":\\")) parent.pop_back();
   if (with_parents && !MakeFolderChain(parent)) return std::nullopt;
-  return OpenNamedFolder(parent);
+  std::optional<HeldFolder> folder = OpenNamedFolder(parent);
+  if (!folder && ::GetLastError() == ERROR_FILE_NOT_FOUND) ::SetLastError(ERROR_PATH_NOT_FOUND);
+  return folder;
 }
 
 std::optional<HeldFolder> MakeNamedFolder(const std::wstring& name, bool with_parents) {
@@ -364,25 +395,39 @@ std::optional<HeldFolder> MakeNamedFolder(const std::wstring& name, bool with_pa
   return parent->MakeFolder(NamePart(name));
 }
 
-std::optional<DWORD> ObjectionToCopying(const HeldFolder& from, const std::wstring& copy) {
+std::optional<CopyFault> ObjectionToCopying(const HeldFolder& from, const std::wstring& copy,
+                                            const CopyRules& rules) {
   const size_t top_length = std::max(PlainLength(from.name()), PlainLength(copy));
   SourcePath path(from, copy);
-  std::optional<DWORD> objection;
+  std::optional<CopyFault> objection;
   TreeVisitor visitor;
   visitor.visit = [&](const WalkedEntry& step) {
     if (objection) return TreeVisitor::Step::kStop;
     path.LeaveUnlisted(ParentOf(step));
     // The separator after the top, and the entry's name below it.
-    if (top_length + 1 + step.relative.size() >= MAX_PATH) {
-      objection = ERROR_FILENAME_EXCED_RANGE;
+    if (rules.within_max_path && top_length + 1 + step.relative.size() >= MAX_PATH) {
+      objection = CopyFault{std::wstring(step.relative), false, ERROR_FILENAME_EXCED_RANGE};
       return TreeVisitor::Step::kStop;
     }
     if (!step.entry.IsFolder()) return TreeVisitor::Step::kPass;
     return step.entry.IsLink() ? TreeVisitor::Step::kFollow : TreeVisitor::Step::kEnter;
   };
   visitor.enter = [&](const WalkedEntry& step, const HeldFolder& entered) {
-    if (path.Enter(step, entered, copy) == SourcePath::Judgement::kEnter) return true;
-    objection = ERROR_CANT_RESOLVE_FILENAME;
+    switch (path.Enter(step, entered, copy)) {
+      case SourcePath::Judgement::kEnter:
+        return true;
+      case SourcePath::Judgement::kOverlap:
+        // A folder of the source itself that holds the copy puts the copy inside its source.
+        objection = step.entry.IsLink()
+                        ? CopyFault{std::wstring(step.relative), false, ERROR_CANT_RESOLVE_FILENAME}
+                        : CopyFault{{}, true, ERROR_INVALID_PARAMETER};
+        return false;
+      case SourcePath::Judgement::kLoop:
+        if (!rules.leave_out_loops) {
+          objection = CopyFault{std::wstring(step.relative), false, ERROR_CANT_RESOLVE_FILENAME};
+        }
+        return false;
+    }
     return false;
   };
   visitor.leave = [&](const WalkedEntry& step, HeldFolder&&) {
@@ -401,7 +446,9 @@ std::optional<CopyFault> CopyTree(const HeldFolder& from, const HeldFolder& to,
   const std::optional<EntryIdentity> top = IdentityOf(to.handle());
   if (top && path.IsOnPath(*top)) return CopyFault{{}, true, ERROR_INVALID_PARAMETER};
   if (top) path.AddToCopy(*top);
-  FileCopier files(rules);
+  // What the source's files and the copy's are, where the system opens links to files as files.
+  FilePin pin(to);
+  FileCopier files(rules, pin);
   std::deque<CopyLevel> levels;
   levels.emplace_back(to);
   std::optional<CopyFault> fault;
@@ -434,7 +481,8 @@ std::optional<CopyFault> CopyTree(const HeldFolder& from, const HeldFolder& to,
       fault = CopyFault{std::wstring(step.relative), false, ERROR_NOT_SUPPORTED};
       return TreeVisitor::Step::kStop;
     }
-    const std::optional<HeldEntry> source = step.folder.Reach(step.entry, GENERIC_READ);
+    std::optional<HeldEntry> source = step.folder.Reach(step.entry, GENERIC_READ);
+    if (source && !pin.Holds(source->handle())) source.reset();
     fault = source ? files.Copy(source->handle().Get(), {path.volume(), step.entry.id, {}},
                                 LookOf(step.entry), levels.back(), step.entry.name)
                    : std::optional(CopyFault{{}, false, ::GetLastError()});
@@ -456,10 +504,9 @@ std::optional<CopyFault> CopyTree(const HeldFolder& from, const HeldFolder& to,
         }
         return false;
     }
-    bool fresh = false;
-    std::optional<HeldFolder> made = levels.back().Subfolder(step.entry.name, fresh);
+    std::optional<EntryIdentity> identity;
+    std::optional<HeldFolder> made = levels.back().Subfolder(step.entry.name, identity);
     // The copy of a folder must not be one that the walk is copying from.
-    const std::optional<EntryIdentity> identity = made ? IdentityOf(made->handle()) : std::nullopt;
     if (!made || (identity && path.IsOnPath(*identity))) {
       fault = CopyFault{std::wstring(step.relative), true,
                         made ? DWORD{ERROR_INVALID_PARAMETER} : ::GetLastError()};
@@ -468,7 +515,7 @@ std::optional<CopyFault> CopyTree(const HeldFolder& from, const HeldFolder& to,
     }
     if (identity) path.AddToCopy(*identity);
     levels.emplace_back(
-        std::move(*made), fresh,
+        std::move(*made),
         step.entry.IsLink() ? LookOf(entered.handle().Get()) : std::optional(LookOf(step.entry)),
         step.relative, identity ? identity->index : 0);
     return true;
@@ -513,7 +560,26 @@ std::optional<CopyFault> CopyNamedFile(const std::wstring& from, const HeldFolde
   CopyLevel level(to);
   const EntryIdentity identity = {
       info.dwVolumeSerialNumber, uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow, {}};
-  return FileCopier(rules).Copy(source.Get(), identity, *look, level, name);
+  FilePin pin(to);
+  return FileCopier(rules, pin).Copy(source.Get(), identity, *look, level, name);
+}
+
+bool CopyFileAs(const std::wstring& from, const std::wstring& to) {
+  for (const std::wstring* name : {&from, &to}) {
+    if (EndsInSeparator(*name)) {
+      ::SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+  }
+  const std::wstring source = SystemName(from);
+  const std::wstring copy = SystemName(to);
+  if (source.empty() || copy.empty()) return false;
+  const std::optional<HeldFolder> folder = OpenParentFolder(copy, /*with_parents=*/false);
+  if (!folder) return false;
+  const std::optional<CopyFault> fault =
+      CopyNamedFile(source, *folder, NamePart(copy), CopyRules());
+  if (fault) ::SetLastError(fault->error);
+  return !fault;
 }
 
 }  // namespace qx::detail

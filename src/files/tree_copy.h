@@ -2,9 +2,12 @@
 
 // The library's only copy of files and trees. A copy reads each entry through the handle that its
 // folder reached it by and makes each entry of the copy relative to the folder that it made before,
-// never through a link there, so that nobody who swaps a folder for a link while it runs leads it
-// out of its source, out of its copy, into its source or round in a circle. Contents, attributes
-// (read-only, hidden, system, archive, not indexed), times and empty folders are kept.
+// never through a link there, so that nobody who swaps a folder or a file for a link while it runs
+// leads it out of its source, out of its copy, into its source or round in a circle. Each entry of
+// the copy comes from one entry of the source: where the copy's folder takes two names of the
+// source for one ("a.txt" and "A.TXT" from a folder that keeps case), the second fails the copy.
+// Contents, attributes (read-only, hidden, system, archive, not indexed), times and empty folders
+// are kept.
 
 #include <optional>
 #include <string>
@@ -27,6 +30,8 @@ struct CopyRules {
   bool leave_out_loops = false;
   /// Each file is read back and compared with what was read from its source.
   bool read_back = false;
+  /// Paths of the source and of the copy, links followed, must be shorter than MAX_PATH.
+  bool within_max_path = false;
 };
 
 /// Where and why a copy failed.
@@ -41,18 +46,23 @@ struct CopyFault {
 std::optional<HeldFolder> OpenNamedFolder(const std::wstring& name);
 
 /// The folder that holds the system name `name`, as OpenNamedFolder() holds it. With
-/// `with_parents`, it and the folders on the way are made if they are missing.
+/// `with_parents`, it and the folders on the way are made if they are missing; otherwise a missing
+/// one is ERROR_PATH_NOT_FOUND, as the system says.
 std::optional<HeldFolder> OpenParentFolder(const std::wstring& name, bool with_parents);
 
 /// The folder `name`, made if it is missing, relative to its parent and never through a link there:
 /// the top of a copy. With `with_parents`, missing folders on the way are made. A root is opened.
 std::optional<HeldFolder> MakeNamedFolder(const std::wstring& name, bool with_parents);
 
-/// Why the tree of `from` may not be copied to the system name `copy` before anything is made:
-/// ERROR_CANT_RESOLVE_FILENAME for a folder link in it that leads to a folder that it is inside,
-/// that holds the copy or lies in it, ERROR_FILENAME_EXCED_RANGE where a path of the source or of
-/// the copy, links followed, would be MAX_PATH characters or more; nothing if none of that holds.
-std::optional<DWORD> ObjectionToCopying(const HeldFolder& from, const std::wstring& copy);
+/// Why the tree of `from` may not be copied to the system name `copy` by `rules`, judged on the
+/// folders themselves before anything is made: ERROR_INVALID_PARAMETER, at the top of the copy,
+/// where a folder of the source is the copy or holds it under any name (a drive's, say);
+/// ERROR_CANT_RESOLVE_FILENAME for a folder link in it that leads to a folder that holds the copy
+/// or lies in it, or, unless `rules` leave them out, to a folder that it is inside;
+/// ERROR_FILENAME_EXCED_RANGE, `within_max_path`, where a path of the source or of the copy would
+/// be MAX_PATH characters or more. Nothing if none of that holds.
+std::optional<CopyFault> ObjectionToCopying(const HeldFolder& from, const std::wstring& copy,
+                                            const CopyRules& rules);
 
 /// Copies what the folder `from` holds into the folder `to`, whose name is `copy`, by `rules`.
 /// Nothing if it did all of it; what was copied before a fault stays.
@@ -66,5 +76,11 @@ bool CopyFolderLook(const HeldFolder& from, const HeldFolder& to);
 /// Nothing if it did; otherwise the fault, whose `relative` is empty.
 std::optional<CopyFault> CopyNamedFile(const std::wstring& from, const HeldFolder& to,
                                        std::wstring_view name, const CopyRules& rules);
+
+/// Copies the file that the caller's name `from` leads to as the caller's name `to`, replacing a
+/// file there, in the folder that holds `to`, which must exist. A name that ends in a separator
+/// names no file and is refused with ERROR_INVALID_NAME. False on failure, with GetLastError()
+/// saying why.
+bool CopyFileAs(const std::wstring& from, const std::wstring& to);
 
 }  // namespace qx::detail

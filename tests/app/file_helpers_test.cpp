@@ -472,6 +472,23 @@ TEST_F(FileHelpers, DeletingAFileFailsAsTheSystemDoes) {
   EXPECT_TRUE(DeleteFileW(Text(L"folder\\file")));
 }
 
+// As the system's copy does, but never through a host's link to a file, which Wine shows as the
+// file that it leads to.
+TEST_F(FileHelpers, CopyingAFileWritesThroughNoLinkAndFindsNoMissingFolder) {
+  Write(L"a", "new");
+  Write(L"outside", "outside");
+  LinkFolder(L"link", L"outside");
+  EXPECT_FALSE(CopyFileW(Text(L"a"), Text(L"link")));
+  EXPECT_EQ(::GetLastError(), DWORD{ERROR_CANT_ACCESS_FILE});
+  EXPECT_EQ(Read(L"outside"), "outside");
+
+  const std::wstring missing = Text(L"missing\\a");
+  ASSERT_FALSE(::CopyFileW(Text(L"a").c_str(), missing.c_str(), /*bFailIfExists=*/FALSE));
+  const DWORD system_error = ::GetLastError();
+  EXPECT_FALSE(CopyFileW(Text(L"a"), missing));
+  EXPECT_EQ(::GetLastError(), system_error);
+}
+
 TEST_F(FileHelpers, ComparingTimesGivesTheOrderOrTheFirstError) {
   Write(L"old");
   Write(L"new");

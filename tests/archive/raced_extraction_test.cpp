@@ -57,17 +57,17 @@ class RacedExtraction : public testing::TestWithParam<NamedExtraction> {
     std::filesystem::create_directories(target_ / "sub");
   }
 
-  // Extracts kRuns times while "sub" in the target keeps trading places with `link`, and counts
-  // the runs after which `outside_changed`; before and after, with no racer, everything lands in
-  // the target.
-  void ExtractRaced(const std::filesystem::path& link,
-                    const std::function<bool()>& outside_changed) const {
+  // Extracts kRuns times while `swapped` in the target keeps trading places with `link`, and
+  // counts the runs after which `outside_changed`; before and after, with no racer, everything
+  // lands in the target.
+  void ExtractRaced(const std::filesystem::path& link, const std::function<bool()>& outside_changed,
+                    const std::filesystem::path& swapped = "sub") const {
     const Extraction& extract = GetParam().second;
     extract(archive_, target_);
     EXPECT_EQ(ReadTree(target_), Entries());
     int runs_that_wrote_outside = 0;
     {
-      SwapRacer racer(target_ / "sub", link);
+      SwapRacer racer(target_ / swapped, link);
       for (int run = 0; run < kRuns; ++run) {
         extract(archive_, target_);
         if (outside_changed()) ++runs_that_wrote_outside;
@@ -98,6 +98,23 @@ TEST_P(RacedExtraction, WritesNothingThroughAFolderSwappedForALinkToADrivesRoot)
   const MappedRoots roots(folder_ / "drive", folder_ / "server");
   ASSERT_EQ(RunOnHost({"ln", "-s", HostPath(roots.drive() + L"\\"), HostPath(link_)}), 0);
   EXPECT_TRUE(roots.UntouchedBy([&] { ExtractRaced(link_, [&] { return !roots.Untouched(); }); }));
+}
+
+// Wine lists and opens a host's link to a file as the file it leads to.
+TEST_P(RacedExtraction, WritesNothingIntoAFileSwappedForALinkToOneOutside) {
+  const std::filesystem::path outside = folder_ / "outside";
+  WriteBytes(outside, "outside");
+  ASSERT_EQ(RunOnHost({"ln", "-s", HostPath(outside), HostPath(link_)}), 0);
+  for (const char* swapped : {"top", "sub/a/b/2"}) {
+    SCOPED_TRACE(swapped);
+    // Each run is judged on its own.
+    const auto outside_changed = [&] {
+      const bool changed = ReadBytes(outside) != "outside";
+      if (changed) WriteBytes(outside, "outside");
+      return changed;
+    };
+    ExtractRaced(link_, outside_changed, swapped);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Extractions, RacedExtraction,

@@ -1,6 +1,6 @@
-// Copies while another process keeps swapping a folder of the source or of the copy for a link to
-// somewhere else: whatever the moment of a swap, nothing outside is written, and nothing but the
-// source is copied.
+// Copies while another process keeps swapping a folder or a file of the source or of the copy for a
+// link to somewhere else: whatever the moment of a swap, nothing outside is written, and nothing
+// but the source is copied.
 
 #include <filesystem>
 #include <functional>
@@ -9,6 +9,7 @@
 #include "file_fixture.h"
 #include "qxutil/files/file_util.h"
 #include "qxutil/files/qx_file.h"
+#include "support/host.h"
 #include "support/mapped_roots.h"
 #include "support/swap_racer.h"
 
@@ -44,7 +45,8 @@ bool HoldsOnlyWhatIsIn(const Tree& copy, const Tree& source) {
 struct Copy {
   const char* name;
   std::function<bool(const std::wstring& from, const std::wstring& to)> run;
-  bool into_folder = false;  ///< `to` is the folder that the copy goes into.
+  bool into_folder = false;   ///< `to` is the folder that the copy goes into.
+  bool takes_source = false;  ///< It deletes the source once it has copied it.
 };
 
 bool QXFileCopy(const std::wstring& from, const std::wstring& to, bool remove_first) {
@@ -137,7 +139,9 @@ TEST_F(RacedCopy, NoSwapInTheSourceLeadsTheCopyOutOfIt) {
 }
 
 // The copy replaces an older one, whose "sub" a racer swaps for a link to a folder outside, to the
-// source's own "sub" and to the root of the mapped drive. Nothing is written through the link.
+// source's own "sub" and to the root of the mapped drive, and whose files it swaps for a host's
+// link to a file outside, which Wine lists and opens as that file. Nothing is written through a
+// link.
 TEST_F(RacedCopy, NoSwapInTheCopyLeadsItsWritesOutOfIt) {
   const Tree older = {{L"a.txt", "older"}, {L"sub\\b.txt", "older"}, {L"sub\\c\\d.txt", "older"}};
   const Tree outside = {{L"x.txt", "x"}, {L"c\\", ""}, {L"c\\d.txt", "outside"}};
@@ -146,6 +150,7 @@ TEST_F(RacedCopy, NoSwapInTheCopyLeadsItsWritesOutOfIt) {
   LinkFolder(L"to outside", L"outside");
   LinkFolder(L"to source", L"src\\sub");
   LinkFolder(L"to root", L"drive");
+  LinkFolder(L"to a file outside", L"outside\\x.txt");
   std::vector<Copy> copies(std::begin(kCopies), std::end(kCopies));
   copies.push_back({"CopyAndDeleteDirectory",
                     [&](const std::wstring& from, const std::wstring& to) {
@@ -155,9 +160,16 @@ TEST_F(RacedCopy, NoSwapInTheCopyLeadsItsWritesOutOfIt) {
                       return moved;
                     },
                     true});
-  for (const wchar_t* link : {L"to outside", L"to source", L"to root"}) {
+  const std::pair<const wchar_t*, const wchar_t*> kSwaps[] = {
+      {L"sub", L"to outside"},
+      {L"sub", L"to source"},
+      {L"sub", L"to root"},
+      {L"a.txt", L"to a file outside"},
+      {L"sub\\c\\d.txt", L"to a file outside"}};
+  for (const auto& [swapped, link] : kSwaps) {
     for (const Copy& copy : copies) {
-      SCOPED_TRACE(testing::PrintToString(link) + " " + copy.name);
+      SCOPED_TRACE(testing::PrintToString(swapped) + " " + testing::PrintToString(link) + " " +
+                   copy.name);
       WriteTree(L"dest\\src", older);
       // Each run is judged on its own: what one wrote outside is taken away again.
       const auto intact = [&] {
@@ -174,11 +186,67 @@ TEST_F(RacedCopy, NoSwapInTheCopyLeadsItsWritesOutOfIt) {
         return intact;
       };
       ASSERT_TRUE(roots_.InPlace());
-      qxtest::SwapRacer racer(Text(L"dest\\src\\sub"), Text(link));
+      qxtest::SwapRacer racer(Text(L"dest\\src\\" + std::wstring(swapped)), Text(link));
       const int wrong = RunsThatWentWrong(
           racer, [&] { return copy.run(Text(L"src"), Destination(copy, Text(L"dest"))); },
           [&] { return ReadTree(L"dest\\src") == Source(); }, intact);
       EXPECT_EQ(wrong, 0) << " of " << kRuns << " runs";
+      fs::remove_all(Text(L"dest"));
+    }
+  }
+}
+
+// Each of the source's files is in turn swapped for a host link to a file outside, which Wine lists
+// and opens as that file. The copy reads none of it, as its source's entry or at all.
+TEST_F(RacedCopy, NoFileOfTheSourceSwappedForALinkPutsWhatItLeadsToInTheCopy) {
+  Write(L"outside.txt", "outside");
+  std::vector<Copy> copies(std::begin(kCopies), std::end(kCopies));
+  copies.push_back({"CopyAndDeleteDirectory",
+                    [](const std::wstring& from, const std::wstring& to) {
+                      return file_util::CopyAndDeleteDirectory(FilePath(from), FilePath(to));
+                    },
+                    true, true});
+  for (const wchar_t* file : {L"a.txt", L"sub\\c\\d.txt"}) {
+    for (const Copy& copy : copies) {
+      SCOPED_TRACE(testing::PrintToString(file) + " " + copy.name);
+      const std::wstring swapped = L"src\\" + std::wstring(file);
+      const auto arrange = [&] {
+        // Wine would delete what the link leads to.
+        qxtest::RunOnHost(
+            {"rm", "-rf", qxtest::HostPath(Text(L"src")), qxtest::HostPath(Text(L"link"))});
+        WriteTree(L"src", Source());
+        LinkFolder(L"link", L"outside.txt");
+      };
+      arrange();
+      WriteTree(L"dest", {});
+      const auto intact = [&] {
+        const bool intact =
+            !Exists(L"dest\\src") || HoldsOnlyWhatIsIn(ReadTree(L"dest\\src"), Source());
+        fs::remove_all(Text(L"dest\\src"));
+        return intact;
+      };
+      const auto run = [&] { return copy.run(Text(L"src"), Destination(copy, Text(L"dest"))); };
+      int wrong = 0;
+      // A move takes the source, and with it one of the racer's names: each of its runs has a
+      // racer of its own, and the source and the link are made again after it.
+      if (copy.takes_source) {
+        for (int run_number = 0; run_number < kRuns; ++run_number) {
+          {
+            qxtest::SwapRacer racer(Text(swapped), Text(L"link"));
+            run();
+          }
+          if (!intact()) ++wrong;
+          arrange();
+        }
+        EXPECT_TRUE(run() && ReadTree(L"dest\\src") == Source()) << "with no racer";
+        arrange();
+      } else {
+        qxtest::SwapRacer racer(Text(swapped), Text(L"link"));
+        wrong = RunsThatWentWrong(
+            racer, run, [&] { return ReadTree(L"dest\\src") == Source(); }, intact);
+      }
+      EXPECT_EQ(wrong, 0) << " of " << kRuns << " runs";
+      EXPECT_EQ(Read(L"outside.txt"), "outside");
       fs::remove_all(Text(L"dest"));
     }
   }

@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
+#include "qxutil/base/scoped_resource.h"
 #include "support/host.h"
 
 namespace qxtest {
@@ -27,6 +31,20 @@ std::string DeviceFolder() {
 // -T: if `link` is a folder already, ln would otherwise put the link inside it.
 bool MakeLink(const fs::path& target, const std::string& link) {
   return RunOnHost({"ln", "-sT", "--", HostPath(target), link}) == 0;
+}
+
+// Maps a free drive letter to `folder`: the letter, as "Q:", and the host's name of its link.
+// Tests that map drives run side by side, a few seconds each: every letter that no drive has may be
+// needed. B: stays free for the tests of a missing drive.
+std::pair<std::wstring, std::string> MapFreeDrive(const fs::path& folder) {
+  const std::string devices = DeviceFolder();
+  for (char letter = 'd'; letter < 'z'; ++letter) {
+    const std::wstring root = {wchar_t(letter), L':', L'\\'};
+    if (::GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    const std::string link = devices + letter + ':';
+    if (MakeLink(folder, link)) return {{wchar_t(letter - 'a' + 'A'), L':'}, link};
+  }
+  throw std::runtime_error("no free drive letter");
 }
 
 std::string Token(const std::wstring& root) {
@@ -74,20 +92,8 @@ MappedRoots::MappedRoots(const fs::path& drive_folder, const fs::path& server_fo
   try {
     fs::create_directories(drive_folder_);
     fs::create_directories(share_folder_);
+    std::tie(drive_, drive_link_) = MapFreeDrive(drive_folder_);
     const std::string devices = DeviceFolder();
-    // Tests that map roots run side by side, a few seconds each: every letter that no drive has may
-    // be needed. B: stays free for the tests of a missing drive.
-    for (char letter = 'd'; letter < 'z' && drive_link_.empty(); ++letter) {
-      const std::wstring root = {wchar_t(letter), L':', L'\\'};
-      if (::GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-      const std::string link = devices + letter + ':';
-      if (MakeLink(drive_folder_, link)) {
-        drive_link_ = link;
-        drive_ = {wchar_t(letter - 'a' + 'A'), L':'};
-      }
-    }
-    if (drive_link_.empty()) throw std::runtime_error("no free drive letter");
-
     server_ = L"qxroots-" + std::to_wstring(::GetCurrentProcessId());
     const std::string link = devices + "unc/" + fs::path(server_).string();
     RunOnHost({"mkdir", "-p", devices + "unc"});
@@ -116,6 +122,28 @@ void MappedRoots::Release() {
   original_folder_.clear();
   drive_link_.clear();
   server_link_.clear();
+}
+
+MappedDrive::MappedDrive(const fs::path& folder) { std::tie(drive_, link_) = MapFreeDrive(folder); }
+
+// unlink removes one name, and never a folder.
+MappedDrive::~MappedDrive() { RunOnHost({"unlink", link_}); }
+
+bool MappedDrive::AwaitNamesByIt() const {
+  // Wine reads its drives again when the clock's second has changed; nothing tells when.
+  constexpr DWORD kPollMilliseconds = 50;
+  constexpr int kPolls = 200;
+  const std::wstring root = drive_ + L'\\';
+  for (int poll = 0; poll < kPolls; ++poll) {
+    const qx::ScopedKernelHandle folder(
+        ::CreateFileW(root.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    wchar_t name[MAX_PATH] = {};
+    const DWORD length = ::GetFinalPathNameByHandleW(folder.Get(), name, MAX_PATH, VOLUME_NAME_DOS);
+    if (length < MAX_PATH && std::wstring_view(name, length) == L"\\\\?\\" + root) return true;
+    ::Sleep(kPollMilliseconds);
+  }
+  return false;
 }
 
 std::vector<std::wstring> MappedRoots::RootNames() const {

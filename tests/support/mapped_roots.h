@@ -12,6 +12,27 @@
 
 namespace qxtest {
 
+/// A free drive letter of this test's own Wine prefix that leads to `folder`, which must exist,
+/// while this lives. Throws if no letter is free.
+class MappedDrive {
+ public:
+  explicit MappedDrive(const std::filesystem::path& folder);
+  ~MappedDrive();
+  MappedDrive(const MappedDrive&) = delete;
+  MappedDrive& operator=(const MappedDrive&) = delete;
+
+  /// "Q:" or another letter.
+  const std::wstring& drive() const { return drive_; }
+
+  /// Waits until the system names what lies there by this drive, as Wine does once it reads its
+  /// drives again, at most a second after one is mapped. False if that never comes.
+  bool AwaitNamesByIt() const;
+
+ private:
+  std::string link_;  // The host's name of the link that maps it.
+  std::wstring drive_;
+};
+
 /// A free drive letter and a new server name of this test's own Wine prefix, which lead to the two
 /// given folders. The drive's folder holds "sub", the current folder while this lives, so that "\"
 /// and ".." name the drive's root too, and "l", with a folder link "l\root" to the drive's root and

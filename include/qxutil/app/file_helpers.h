@@ -94,7 +94,9 @@ QX_API bool DeleteFileW(const std::wstring& path);
 
 // Single files
 
-/// Copies a file, replacing one at `to`. On failure GetLastError() says why.
+/// Copies a file with its attributes and times, replacing one at `to`, as
+/// qx::file_util::CopyFileW() does: never through a link at `to` (ERROR_CANT_ACCESS_FILE), and
+/// ERROR_PATH_NOT_FOUND where the folder is missing. On failure GetLastError() says why.
 QX_API bool CopyFileW(const std::wstring& from, const std::wstring& to);
 
 /// Replaces `content` with the file's bytes. A failure leaves it as it was.

@@ -25,7 +25,9 @@ QX_API qx::ZipResult CompressDirToZip(const std::wstring& folder, const std::wst
 /// passes through a link, a junction or a mount point below `target_folder`, one that stands there
 /// already or one that takes a folder's place meanwhile, is skipped and counts as kZipCannotOpen.
 /// Each folder is made in the one above it and each file in its folder, so that nothing is written
-/// elsewhere.
+/// elsewhere. A file that is replaced is never a link, nor what a host's link to a file that Wine
+/// shows as the file leads to; under Wine it gets a passing second name in `target_folder`, so that
+/// one swapped for such a link meanwhile is told from it.
 QX_API qx::ZipResult ExtractZipToDir(const std::wstring& archive, const std::wstring& target_folder,
                                      const char* password);
 

@@ -39,7 +39,10 @@ QX_API qx::ZipResult FindZipItem(HZIP zip, const wchar_t* name, bool ignore_case
 /// with it (for a name on another drive or share, that one's root). From there on nothing is made
 /// or written through a link, a junction or a mount point, whether one stands there already or
 /// takes a folder's place meanwhile: such a name gives kZipCannotOpen, as a name that ends in a
-/// separator does for a file entry. So does a device's name, such as "nul".
+/// separator does for a file entry. So does a device's name, such as "nul". A file that is replaced
+/// is never what a host's link to a file that Wine shows as the file leads to; under Wine it gets a
+/// passing second name in the folder where the name parts from the base folder's way, the base
+/// folder itself for a relative name, until the handle lets go of its folders.
 ///
 /// The handle keeps the folders of the last extraction open until the next one, SetUnzipBaseDir()
 /// or CloseZipU(), so that entries of one folder cost no more to reach; an entry of one of those

@@ -187,8 +187,10 @@ QX_API bool Move(const FilePath& from, const FilePath& to);
 QX_API bool ReplaceFileW(const FilePath& from, const FilePath& to);
 
 /// Copies one file with its attributes and times, replacing a file at `to`. The file is made in the
-/// folder of `to`, which is opened once, and never through a link there. A name that ends in a
-/// separator is refused with ERROR_INVALID_NAME, with nothing made.
+/// folder of `to`, which is opened once, and never through a link there: one there, a host's link
+/// to a file that Wine shows as the file too, is refused with ERROR_CANT_ACCESS_FILE. A missing
+/// folder is ERROR_PATH_NOT_FOUND, as the system says. A name that ends in a separator is refused
+/// with ERROR_INVALID_NAME, with nothing made.
 QX_API bool CopyFileW(const FilePath& from, const FilePath& to);
 
 /// Copies a folder, replacing files of the same names. The copy keeps contents, attributes
@@ -207,7 +209,13 @@ QX_API bool CopyFileW(const FilePath& from, const FilePath& to);
 /// relative to the folder that the copy made or found before it, so that a folder swapped for a
 /// link meanwhile leads it nowhere else. A link in the source is followed, judged where it leads
 /// when it is met; nothing is written through a link in the copy, where an entry that is not a
-/// plain folder or file of the kind copied fails it.
+/// plain folder or file of the kind copied fails it, a link with ERROR_CANT_ACCESS_FILE. Each
+/// entry of the copy comes from one entry of the source: where the copy's folder takes two names
+/// of the source for one, such as "a.txt" and "A.TXT" from a folder that keeps case, the copy
+/// fails at the second with ERROR_ALREADY_EXISTS. Under Wine, which opens a host's link to a file
+/// as that file, each file that is read or overwritten gets a passing second name in the copy's top
+/// folder, so that one swapped for such a link meanwhile is told from it; the host counts that as a
+/// change of the file.
 QX_API bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive);
 
 /// A recursive CopyDirectory() and, only if that succeeds, a recursive Delete() of `from`.

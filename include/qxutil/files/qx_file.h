@@ -133,11 +133,21 @@ class QX_API QXFile {
   /// attributes (the read-only mark among them) and times.
   ///
   /// Throws QXFileException, naming the path at fault, at the first failure; what was copied stays.
-  /// A `to` that is `from` or lies inside it, under whatever names, is refused before anything
-  /// changes, and it is a failure if a subfolder's copy would be `from` itself. A link to a folder
-  /// that the copy is already inside, or that holds `from`, is left out, since its copy would never
-  /// end; one that leads into the copy or to a folder that holds it is a failure. Nothing is
-  /// written through a link inside `to`. A file named with a separator at its end is refused.
+  /// A `to` that is `from` or lies inside it, under whatever names (a drive that leads into `from`
+  /// among them), is refused with ERROR_INVALID_PARAMETER before anything changes, and it is a
+  /// failure if a subfolder's copy would be `from` itself. A link to a folder that the copy is
+  /// already inside, or that holds `from`, is left out, since its copy would never end; one that
+  /// leads into the copy or to a folder that holds it is a failure. Nothing is written through a
+  /// link inside `to`: one there, a host's link to a file that Wine shows as the file too, fails
+  /// with ERROR_CANT_ACCESS_FILE. Each entry of the copy comes from one entry of `from`: where the
+  /// copy's folder takes two of its names for one, such as "a.txt" and "A.TXT" from a folder that
+  /// keeps case, the second fails with ERROR_ALREADY_EXISTS, naming its path in the copy. A file
+  /// named with a separator at its end is refused.
+  ///
+  /// Under Wine, which opens a host's link to a file as that file, each file of the tree that is
+  /// read, and each file of the copy that is overwritten, gets a passing second name in the top
+  /// folder of the copy, so that one swapped for such a link meanwhile is told from it. The host
+  /// counts that as a change of the file.
   static void CopyFileW(const std::string& from, const std::string& to, bool remove_first);
   static void CopyFileW(const std::wstring& from, const std::wstring& to, bool remove_first);
 
