@@ -6,8 +6,10 @@
 // leads it out of its source, out of its copy, into its source or round in a circle. Each entry of
 // the copy comes from one entry of the source: where the copy's folder takes two names of the
 // source for one ("a.txt" and "A.TXT" from a folder that keeps case), the second fails the copy.
-// Contents, attributes (read-only, hidden, system, archive, not indexed), times and empty folders
-// are kept.
+// Under Wine, which opens a host's link to a file as that file, each file that is read or
+// overwritten is proved the entry under its name by a passing hard link in the copy's top
+// (FilePin). Contents, attributes (read-only, hidden, system, archive, not indexed), times and
+// empty folders are kept.
 
 #include <optional>
 #include <string>

@@ -76,8 +76,9 @@ struct CaseTwins {
   // Below the top, the twin that a copy which holds `copy` refused.
   std::wstring Refused(const Tree& copy) const {
     for (const auto& [name, bytes] : copy == one ? other : one) {
-      if (!copy.contains(name))
+      if (!copy.contains(name)) {
         return name.ends_with(L'\\') ? name.substr(0, name.size() - 1) : name;
+      }
     }
     return {};
   }
@@ -174,7 +175,7 @@ TEST_F(TreeCopy, ACopyIntoItsSourceUnderADrivesNameChangesNothing) {
   WriteTree(L"src", source);
   const qxtest::MappedDrive w(Text(L"src\\w"));
   ASSERT_EQ(qxtest::ReadBytes(w.drive() + L"\\b.txt"), "b");
-  // Until then the names that the system gives lead to the source by its own name.
+  // Until Wine reads its drives again, it names what lies there by the source's own name.
   ASSERT_TRUE(w.AwaitNamesByIt());
   const std::wstring copy = w.drive() + L"\\copy";
   for (const bool remove_first : {false, true}) {
