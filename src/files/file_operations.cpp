@@ -14,7 +14,6 @@
 #include "files/held_folder.h"
 #include "files/path_text.h"
 #include "files/tree_copy.h"
-#include "files/whole_file.h"
 #include "qxutil/base/logging.h"
 #include "qxutil/base/scoped_last_error.h"
 #include "qxutil/files/file_util.h"
@@ -163,11 +162,6 @@ bool CopyFiles(const std::wstring& source, const std::wstring& to) {
 // What a move needs of its source: to rename it, and to remove it, read-only or not, once copied.
 constexpr DWORD kMoveAccess = DELETE | FILE_WRITE_ATTRIBUTES;
 
-// What a copy gives its file of the source's attributes; the rest are the file system's to give.
-constexpr DWORD kCopiedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                    FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
 // The entry that the judged system name `source` names, opened as itself to be moved: never what a
 // link leads to, and no root, however it was reached.
 std::optional<detail::NamedEntry> OpenToMove(const std::wstring& source) {
@@ -207,45 +201,6 @@ bool RenameThrough(const ScopedKernelHandle& entry, const std::wstring& to) {
   return ::SetFileInformationByHandle(entry.Get(), FileRenameInfo, rename, size);
 }
 
-// Copies the open file `source` from its start as the entry `name` of `folder`, with its
-// attributes and times, replacing a plain file there unless that is the source itself. A copy that
-// fails is removed again.
-bool CopyOpenFile(HANDLE source, const detail::HeldFolder& folder, std::wstring_view name) {
-  BY_HANDLE_FILE_INFORMATION identity;
-  FILE_BASIC_INFO look;
-  if (!::GetFileInformationByHandle(source, &identity) ||
-      !::GetFileInformationByHandleEx(source, FileBasicInfo, &look, sizeof(look))) {
-    return false;
-  }
-  // The source itself, reached by another name of its volume such as a share, would be emptied.
-  if (const std::optional<detail::ListedEntry> there = folder.Find(name)) {
-    const std::optional<detail::EntryIdentity> here = detail::IdentityOf(folder.handle());
-    const uint64_t index = uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow;
-    if (there->id == index && here && here->volume == identity.dwVolumeSerialNumber) {
-      return Refuse(ERROR_SHARING_VIOLATION);
-    }
-  }
-  ScopedKernelHandle copy = folder.MakeFile(name, GENERIC_WRITE, /*replace=*/true);
-  if (!copy) return false;
-  std::string block(detail::kFileBlockSize, '\0');
-  bool copied = true;
-  for (bool more = true; copied && more;) {
-    const std::optional<size_t> count = detail::ReadUpTo(source, block);
-    copied = count && detail::WriteAll(copy.Get(), std::string_view(block.data(), *count));
-    more = copied && *count == block.size();
-  }
-  look.ChangeTime.QuadPart = 0;  // The system's to set.
-  look.FileAttributes &= kCopiedAttributes;
-  if (look.FileAttributes == 0) look.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-  copied = copied && ::SetFileInformationByHandle(copy.Get(), FileBasicInfo, &look, sizeof(look));
-  if (!copied) {
-    const ScopedLastError keep_error;
-    detail::HeldEntry(std::move(copy)).Remove(/*with_read_only=*/true);
-    return false;
-  }
-  return detail::CloseWritten(std::move(copy));
-}
-
 // A file that cannot be renamed onto another volume: copied there from the file held, read through
 // a handle that its folder reached as that same entry, and then removed through the handle held.
 bool MoveFileByCopy(detail::NamedEntry& moved, const std::wstring& to) {
@@ -254,8 +209,10 @@ bool MoveFileByCopy(detail::NamedEntry& moved, const std::wstring& to) {
   if (!folder) return false;
   {
     const std::optional<detail::HeldEntry> source = moved.folder.Reach(moved.listed, GENERIC_READ);
-    if (!source || !CopyOpenFile(source->handle().Get(), *folder, detail::NamePart(to))) {
-      return false;
+    if (!source) return false;
+    if (const auto fault = detail::CopyOpenFile(source->handle().Get(), *folder,
+                                                detail::NamePart(to), detail::CopyRules())) {
+      return Refuse(fault->error);
     }
   }
   return moved.entry.Remove(/*with_read_only=*/true);

@@ -551,17 +551,23 @@ bool CopyFolderLook(const HeldFolder& from, const HeldFolder& to) {
 std::optional<CopyFault> CopyNamedFile(const std::wstring& from, const HeldFolder& to,
                                        std::wstring_view name, const CopyRules& rules) {
   const ScopedKernelHandle source = OpenForReading(from);
+  if (!source) return CopyFault{{}, false, ::GetLastError()};
+  return CopyOpenFile(source.Get(), to, name, rules);
+}
+
+std::optional<CopyFault> CopyOpenFile(HANDLE source, const HeldFolder& to, std::wstring_view name,
+                                      const CopyRules& rules) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!source || !::GetFileInformationByHandle(source.Get(), &info)) {
+  if (!::GetFileInformationByHandle(source, &info)) {
     return CopyFault{{}, false, ::GetLastError()};
   }
-  const std::optional<FILE_BASIC_INFO> look = LookOf(source.Get());
+  const std::optional<FILE_BASIC_INFO> look = LookOf(source);
   if (!look) return CopyFault{{}, false, ::GetLastError()};
   CopyLevel level(to);
   const EntryIdentity identity = {
       info.dwVolumeSerialNumber, uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow, {}};
   FilePin pin(to);
-  return FileCopier(rules, pin).Copy(source.Get(), identity, *look, level, name);
+  return FileCopier(rules, pin).Copy(source, identity, *look, level, name);
 }
 
 bool CopyFileAs(const std::wstring& from, const std::wstring& to) {

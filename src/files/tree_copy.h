@@ -79,6 +79,10 @@ bool CopyFolderLook(const HeldFolder& from, const HeldFolder& to);
 std::optional<CopyFault> CopyNamedFile(const std::wstring& from, const HeldFolder& to,
                                        std::wstring_view name, const CopyRules& rules);
 
+/// The same for the file open for reading as `source`, read from where it stands.
+std::optional<CopyFault> CopyOpenFile(HANDLE source, const HeldFolder& to, std::wstring_view name,
+                                      const CopyRules& rules);
+
 /// Copies the file that the caller's name `from` leads to as the caller's name `to`, replacing a
 /// file there, in the folder that holds `to`, which must exist. A name that ends in a separator
 /// names no file and is refused with ERROR_INVALID_NAME. False on failure, with GetLastError()

@@ -163,7 +163,8 @@ QX_API bool DeleteAfterReboot(const FilePath& path);
 /// simply be renamed is copied as a recursive CopyDirectory() copies, and so *into* an existing
 /// folder `to`, and only then removed as a recursive Delete() removes; a file that cannot be
 /// renamed onto another volume is copied with its attributes and times, and then removed. After a
-/// failure GetLastError() says why the renaming failed; files of a folder copied before it stay.
+/// failure GetLastError() says why the renaming failed; what was copied before it stays, and the
+/// source is kept whole.
 ///
 /// The source is judged once, on the handle that the move then acts through: it is opened as the
 /// entry that its folder lists under its name, never through a link there, so that a source swapped
