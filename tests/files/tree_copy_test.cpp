@@ -15,6 +15,7 @@
 #include "qxutil/strings/code_pages.h"
 #include "support/host.h"
 #include "support/mapped_roots.h"
+#include "support/other_volume.h"
 
 namespace qx {
 namespace {
@@ -96,9 +97,9 @@ const CaseTwins kTwins[] = {
 // Each entry of a copy comes from one entry of its source: the second twin fails the copy, what was
 // copied stays, and what deletes after copying keeps its whole source.
 TEST_F(TreeCopy, TwoNamesThatDifferInCaseAloneNeverLandOnOneEntry) {
-  // Another volume under Wine, so that a move there copies and deletes.
-  const fs::path other_volume =
-      LR"(Z:\dev\shm\qxtest-copy-)" + std::to_wstring(::GetCurrentProcessId());
+  // A move there copies and deletes.
+  const qxtest::FolderOnAnotherVolume other_volume(Text());
+  ASSERT_FALSE(other_volume.path().empty()) << "no other volume to move to";
   for (const CaseTwins& twins : kTwins) {
     SCOPED_TRACE(twins.what);
     WriteOnHost(L"src", twins.Both());
@@ -135,9 +136,8 @@ TEST_F(TreeCopy, TwoNamesThatDifferInCaseAloneNeverLandOnOneEntry) {
       EXPECT_EQ(ReadTree(L"src"), twins.Both());
     }
 
-    fs::create_directories(other_volume);
-    EXPECT_FALSE(file_util::Move(source, FilePath(other_volume / L"copy")));
-    fs::remove_all(other_volume);
+    EXPECT_FALSE(file_util::Move(source, FilePath(other_volume.path() / L"copy")));
+    fs::remove_all(other_volume.path() / L"copy");
     EXPECT_EQ(ReadTree(L"src"), twins.Both());
     fs::remove_all(Text(L"src"));
   }
